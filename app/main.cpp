@@ -1,0 +1,32 @@
+// Folkroll: a contact book kept in one XML file.
+#include <QApplication>
+#include <memory>
+
+#include "app/signal_close.h"
+#include "mainwindow/form_main.h"
+#include "platform/qt_dialogs.h"
+#include "platform/regional_locale.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  folkroll::QtDialogs dialogs;
+  folkroll::QtUrlOpener urlOpener;
+  const folkroll::RegionalSettings regional = folkroll::RegionalSettingsFromLocale();
+
+  // Creating the main window opens the last book, reporting its own failures.
+  auto FormMain = std::make_unique<folkroll::TFormMain>(dialogs, urlOpener, regional);
+  dialogs.SetParent(FormMain.get());
+
+  int result = 0;
+  {
+    folkroll::SignalClose signalClose(*FormMain);
+    FormMain->show();
+    result = application.exec();
+  }
+
+  // The main window goes while the application still runs, so the book's automatic save, and a
+  // message about its failure, can still show.
+  dialogs.SetParent(nullptr);
+  FormMain.reset();
+  return result;
+}

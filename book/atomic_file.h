@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace folkroll::detail {
+
+// Replaces the file's contents whole or not at all: writes a temporary file in the same folder,
+// flushes it to disk, gives it the permission bits of the file it replaces and renames it over that
+// file (a symbolic link's target is replaced, the link stays). On failure throws std::system_error
+// with the system's reason; the old file is untouched and no temporary file is left behind.
+void ReplaceFile(const std::string& fileName, std::string_view bytes);
+
+}  // namespace folkroll::detail

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "book/document_tree.h"
+
+namespace folkroll::detail {
+
+// Parse options: declaration, comments, processing instructions and the doctype are kept, the
+// doctype is never resolved, only XML's own entities and character references are expanded,
+// whitespace between elements is dropped and a text made only of whitespace is kept.
+void ParseBook(std::string_view bytes, DocumentTree& tree);
+
+// Reads the book file into tree.
+void ReadBookFile(const std::string& fileName, DocumentTree& tree);
+
+// A failure to read a book: "<reason>\r\nLine: <line>\r\n<first 40 characters of that line>".
+std::string ReadFailureText(std::string_view reason, int line, std::string_view lineText);
+
+}  // namespace folkroll::detail

@@ -1,0 +1,89 @@
+#include "book/book_writer.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "book/book_error.h"
+#include "book/text_encoding.h"
+
+namespace folkroll::detail {
+
+namespace {
+
+class StringWriter : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string& out) : out_(out) {}
+  void write(const void* data, std::size_t size) override {
+    out_.append(static_cast<const char*>(data), size);
+  }
+
+ private:
+  std::string& out_;
+};
+
+TextEncoding SaveEncoding(const DocumentTree& tree) {
+  std::string declared;
+  for (pugi::xml_node child = tree.document.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_declaration) {
+      declared = child.attribute("encoding").value();
+      break;
+    }
+  }
+  std::optional<TextEncoding> encoding = EncodingNamed(declared);
+  if (!encoding) throw BookError("the encoding \"" + declared + "\" is not supported");
+  const TextEncoding& read = tree.readEncoding;
+  if (encoding->kind == TextEncoding::Kind::kUtf16 && !encoding->fixedOrder) {
+    // Plain "UTF-16" needs a byte order mark; keep the byte order the file had.
+    encoding->bigEndian = read.kind == TextEncoding::Kind::kUtf16 && read.bigEndian;
+    encoding->byteOrderMark = true;
+  } else if (encoding->kind == TextEncoding::Kind::kUtf8) {
+    encoding->byteOrderMark = read.kind == TextEncoding::Kind::kUtf8 && read.byteOrderMark;
+  }
+  return *encoding;
+}
+
+// Character references stand in for missing characters only in text and attribute values; a name,
+// comment or the like holding one cannot be written without changing it.
+void CheckEncodable(pugi::xml_node node, const TextEncoding& encoding) {
+  auto check = [&encoding](const char* text) {
+    if (const std::optional<char32_t> missing = FirstUnencodable(text, encoding)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<std::uint32_t>(*missing));
+      throw BookError(std::string("the character ") + code +
+                      " in a name, comment or CDATA section cannot be written in " + encoding.name);
+    }
+  };
+  if (node.type() != pugi::node_pcdata) {
+    check(node.name());
+    check(node.value());
+  }
+  for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+       attribute = attribute.next_attribute())
+    check(attribute.name());
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    CheckEncodable(child, encoding);
+}
+
+}  // namespace
+
+std::string NodeXml(pugi::xml_node node) {
+  std::string text;
+  StringWriter writer(text);
+  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  return text;
+}
+
+std::string DocumentBytes(const DocumentTree& tree) {
+  const TextEncoding encoding = SaveEncoding(tree);
+  std::string text;
+  for (pugi::xml_node child = tree.document.first_child(); child; child = child.next_sibling()) {
+    if (!tree.IsBookNode(child)) continue;
+    if (encoding.kind == TextEncoding::Kind::kEightBit) CheckEncodable(child, encoding);
+    text += NodeXml(child);
+    text += '\n';
+  }
+  return EncodeBookText(text, encoding);
+}
+
+}  // namespace folkroll::detail

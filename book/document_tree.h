@@ -1,0 +1,61 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "book/regional_settings.h"
+#include "book/text_encoding.h"
+
+namespace folkroll::detail {
+
+// The item elements of one name under one parent, in document order.
+struct ItemIndex {
+  std::vector<pugi::xml_node> items;
+};
+
+// The parsed tree of an open book and what belongs to it. The document component and every typed
+// wrapper share it, so a wrapper stays valid after its document closes.
+struct DocumentTree {
+  pugi::xml_document document;
+  TextEncoding readEncoding;  // how the file's bytes were encoded; decides the byte order on save
+  bool readFromFile = false;
+  int changeCount = 0;
+  RegionalSettings settings;
+
+  // The root element: the last element among the document's children; null when there is none.
+  pugi::xml_node Root() const;
+  // False for the holder of removed elements, which is a child of the document but not of the book.
+  bool IsBookNode(pugi::xml_node documentChild) const { return documentChild != removed_; }
+
+  // Counts one change made at node, unless node was removed from the book.
+  void Changed(pugi::xml_node node);
+  // Takes element out of the book (a change). Its memory stays, so handles to it stay valid.
+  void Detach(pugi::xml_node element);
+
+  // The index of parent's child elements named itemName, built on first request and shared by
+  // every list over them while any of them uses it; the lists keep it current.
+  std::shared_ptr<ItemIndex> IndexOf(pugi::xml_node parent, const std::string& itemName);
+
+ private:
+  struct IndexKey {
+    const void* parent;
+    std::string itemName;
+    bool operator==(const IndexKey&) const = default;
+  };
+  struct IndexKeyHash {
+    std::size_t operator()(const IndexKey& key) const;
+  };
+
+  bool InBook(pugi::xml_node node) const;
+
+  pugi::xml_node removed_;
+  std::unordered_map<IndexKey, std::weak_ptr<ItemIndex>, IndexKeyHash> indexes_;
+  std::size_t purgeAt_ = 64;
+};
+
+}  // namespace folkroll::detail

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace folkroll::detail {
+
+// How a book file's characters are stored as bytes.
+struct TextEncoding {
+  enum class Kind { kUtf8, kUtf16, kEightBit };
+  Kind kind = Kind::kUtf8;
+  // UTF-16: the byte order, and whether the name ("UTF-16LE", "UTF-16BE") fixes it.
+  bool bigEndian = false;
+  bool fixedOrder = false;
+  // The bytes start with a byte order mark.
+  bool byteOrderMark = false;
+  // 8-bit only: the name iconv knows the encoding by.
+  std::string iconvName;
+  // The name as a declaration spells it, for messages.
+  std::string name;
+
+  bool operator==(const TextEncoding&) const = default;
+};
+
+// The encoding an XML declaration names (letter case ignored; empty means UTF-8), or nothing when
+// books in that encoding are not supported.
+std::optional<TextEncoding> EncodingNamed(std::string_view name);
+
+// A book file's bytes as UTF-8. On failure, error holds the reason and text the characters read
+// before the fault, so that the fault's line can be shown.
+struct DecodedText {
+  std::string text;
+  TextEncoding encoding;
+  std::string error;
+};
+
+// Reads bytes in the encoding a byte order mark shows, else the one the XML declaration names,
+// else UTF-8; every byte must be valid in that encoding.
+DecodedText DecodeBookBytes(std::string_view bytes);
+
+// Encodes UTF-8 text. A character an 8-bit encoding lacks is written as a character reference
+// (&#NNN;), which is only correct in character data and attribute values; callers make sure that
+// names, comments and the like hold no such character (see FirstUnencodable).
+std::string EncodeBookText(std::string_view text, const TextEncoding& encoding);
+
+// The first character of text that encoding cannot store, or nothing.
+std::optional<char32_t> FirstUnencodable(std::string_view text, const TextEncoding& encoding);
+
+// Reads the character at pos and moves pos past it; nothing (pos unchanged) on a byte that does not
+// start a valid UTF-8 sequence (overlong forms and surrogates are invalid).
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos);
+
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace folkroll::detail

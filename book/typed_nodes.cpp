@@ -1,0 +1,146 @@
+#include "book/typed_nodes.h"
+
+#include "book/date_time.h"
+
+namespace folkroll {
+
+TXMLFolkrollType::TXMLFolkrollType(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node node)
+    : NodeBase(tree, node), persons_(std::make_shared<TXMLPersonTypeList>(tree, node)) {}
+
+std::string TXMLFolkrollType::Remark() {
+  return GetField("Remark");
+}
+std::shared_ptr<IXMLPersonTypeList> TXMLFolkrollType::Person() {
+  return persons_;
+}
+void TXMLFolkrollType::SetRemark(std::string_view value) {
+  SetField("Remark", value);
+}
+
+TXMLPersonType::TXMLPersonType(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node node)
+    : NodeBase(tree, node), addresses_(std::make_shared<TXMLAddressTypeList>(tree, node)) {}
+
+std::string TXMLPersonType::FirstName() {
+  return GetField("FirstName");
+}
+std::string TXMLPersonType::Middle() {
+  return GetField("Middle");
+}
+std::string TXMLPersonType::LastName() {
+  return GetField("LastName");
+}
+std::string TXMLPersonType::Birthday() {
+  return GetField("Birthday");
+}
+std::shared_ptr<IXMLAddressTypeList> TXMLPersonType::Address() {
+  return addresses_;
+}
+void TXMLPersonType::SetFirstName(std::string_view value) {
+  SetField("FirstName", value);
+}
+void TXMLPersonType::SetMiddle(std::string_view value) {
+  SetField("Middle", value);
+}
+void TXMLPersonType::SetLastName(std::string_view value) {
+  SetField("LastName", value);
+}
+void TXMLPersonType::SetBirthday(std::string_view value) {
+  SetField("Birthday", value);
+}
+
+TXMLAddressType::TXMLAddressType(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node node)
+    : NodeBase(tree, node),
+      streets_(std::make_shared<TXMLString_List>(tree, node, "Street")),
+      phones_(std::make_shared<TXMLString_List>(tree, node, "Phone")) {}
+
+std::string TXMLAddressType::AddrType() {
+  return detail::ReadAttribute(Tree(), Node(), "AddrType");
+}
+std::shared_ptr<IXMLString_List> TXMLAddressType::Street() {
+  return streets_;
+}
+std::string TXMLAddressType::Town() {
+  return GetField("Town");
+}
+std::string TXMLAddressType::State() {
+  return GetField("State");
+}
+std::string TXMLAddressType::County() {
+  return GetField("County");
+}
+std::string TXMLAddressType::PostalCode() {
+  return GetField("PostalCode");
+}
+std::shared_ptr<IXMLString_List> TXMLAddressType::Phone() {
+  return phones_;
+}
+std::string TXMLAddressType::Email() {
+  return GetField("Email");
+}
+std::string TXMLAddressType::URL() {
+  return GetField("URL");
+}
+
+TDateTime TXMLAddressType::Modified() {
+  return ParseDateTime(GetField("Modified"), Tree().settings, CurrentYear());
+}
+
+std::string TXMLAddressType::Title() {
+  return GetField("Title");
+}
+std::string TXMLAddressType::Position() {
+  return GetField("Position");
+}
+std::string TXMLAddressType::Fax() {
+  return GetField("Fax");
+}
+std::string TXMLAddressType::Comment() {
+  return GetField("Comment");
+}
+std::string TXMLAddressType::Country() {
+  return GetField("Country");
+}
+
+void TXMLAddressType::SetAddrType(std::string_view value) {
+  detail::WriteAttribute(Tree(), Node(), "AddrType", value);
+}
+void TXMLAddressType::SetTown(std::string_view value) {
+  SetField("Town", value);
+}
+void TXMLAddressType::SetState(std::string_view value) {
+  SetField("State", value);
+}
+void TXMLAddressType::SetCounty(std::string_view value) {
+  SetField("County", value);
+}
+void TXMLAddressType::SetPostalCode(std::string_view value) {
+  SetField("PostalCode", value);
+}
+void TXMLAddressType::SetEmail(std::string_view value) {
+  SetField("Email", value);
+}
+void TXMLAddressType::SetURL(std::string_view value) {
+  SetField("URL", value);
+}
+
+void TXMLAddressType::SetModified(const TDateTime& value) {
+  SetField("Modified", FormatDateTime(value, Tree().settings));
+}
+
+void TXMLAddressType::SetTitle(std::string_view value) {
+  SetField("Title", value);
+}
+void TXMLAddressType::SetPosition(std::string_view value) {
+  SetField("Position", value);
+}
+void TXMLAddressType::SetFax(std::string_view value) {
+  SetField("Fax", value);
+}
+void TXMLAddressType::SetComment(std::string_view value) {
+  SetField("Comment", value);
+}
+void TXMLAddressType::SetCountry(std::string_view value) {
+  SetField("Country", value);
+}
+
+}  // namespace folkroll

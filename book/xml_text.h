@@ -1,0 +1,35 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "book/document_tree.h"
+
+namespace folkroll::detail {
+
+// The read and write rules of text fields. Failures throw BookError and leave the tree as it was.
+
+// An element's text: empty when it has no child (the empty text node a reader gives such an
+// element is implied, not stored, and is no change), the text of its one text node, else
+// "Element does not contain a single text node".
+std::string ReadElementText(pugi::xml_node element);
+// Replaces the element's text, a change even when the value is equal. Empty text leaves the
+// element without children, so it is written as an empty-element tag.
+void WriteElementText(DocumentTree& tree, pugi::xml_node element, std::string_view value);
+
+// The first child element of that name; a missing one is created, empty, after the parent's last
+// child (a change).
+pugi::xml_node FieldElement(DocumentTree& tree, pugi::xml_node parent, const char* name);
+std::string ReadField(DocumentTree& tree, pugi::xml_node parent, const char* name);
+void WriteField(DocumentTree& tree, pugi::xml_node parent, const char* name,
+                std::string_view value);
+
+// An attribute's value; a missing one is created with an empty value (a change).
+std::string ReadAttribute(DocumentTree& tree, pugi::xml_node element, const char* name);
+// Sets the attribute, creating it where missing (a change).
+void WriteAttribute(DocumentTree& tree, pugi::xml_node element, const char* name,
+                    std::string_view value);
+
+}  // namespace folkroll::detail

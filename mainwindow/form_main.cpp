@@ -1,0 +1,198 @@
+// The main window's components and menus, and the wiring of their events to the handlers.
+#include "mainwindow/form_main.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "platform/text8.h"
+
+namespace folkroll {
+
+namespace {
+
+// Opens menu where the user right-clicks widget. Qt gives the point in the coordinates of origin:
+// the widget itself, or the viewport of a scrolled view.
+void AttachContextMenu(QWidget* widget, QMenu* menu, QWidget* origin) {
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                   [origin, menu](const QPoint& pos) { menu->popup(origin->mapToGlobal(pos)); });
+}
+
+}  // namespace
+
+TFormMain::TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSettings& regional,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      XMLDocAddr(std::make_unique<TXMLDocument>(regional)),
+      dialogs_(dialogs),
+      urlOpener_(urlOpener),
+      regional_(regional) {
+  setWindowTitle(QStringLiteral("Folkroll"));
+  move(396, 107);
+  resize(301, 383);
+  CreatePages();
+  CreateMenus();
+  ConnectHandlers();
+  Guarded(dialogs_, [this] { FormCreate(); });
+}
+
+TFormMain::~TFormMain() {
+  Guarded(dialogs_, [this] { FormDestroy(); });
+  try {
+    XMLDocAddr->Close();
+  } catch (const std::exception& failure) {
+    ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
+  }
+}
+
+void TFormMain::CreatePages() {
+  PageControl = new QTabWidget(this);
+  setCentralWidget(PageControl);
+  CreateListPage();
+  CreateAddressPage();
+  PageControl->setCurrentWidget(TabSheetList);
+}
+
+void TFormMain::CreateListPage() {
+  TabSheetList = new QWidget;
+  PageControl->addTab(TabSheetList, QStringLiteral(" List "));
+
+  RadioGroupSort = new TRadioGroup(QStringLiteral(" Sort by "),
+                                   {QStringLiteral("Last Name"), QStringLiteral("First Name")}, 2);
+  // As high as its caption and buttons need in the platform's font, and no higher.
+  RadioGroupSort->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  RadioGroupSort->setToolTip(QStringLiteral("Change sort order"));
+  RadioGroupSort->SetItemIndex(0);
+
+  ListBox = new QListWidget;
+  // Rows of one height let the view lay out a book of many thousand persons at once.
+  ListBox->setUniformItemSizes(true);
+  ListBox->setToolTip(QStringLiteral("Right-click to Add/Delete record"));
+
+  auto* layout = new QVBoxLayout(TabSheetList);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(RadioGroupSort);
+  layout->addWidget(ListBox);
+}
+
+void TFormMain::CreateAddressPage() {
+  TabSheetAddr = new QWidget;
+  PageControl->addTab(TabSheetAddr, QStringLiteral("Address"));
+
+  PanelTop = new QFrame;
+  PanelTop->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  PanelTop->setFixedHeight(33);
+
+  CheckBoxShowAll = new QCheckBox(QStringLiteral("Show All"), PanelTop);
+  CheckBoxShowAll->setGeometry(8, 8, 73, 17);
+  CheckBoxShowAll->setToolTip(QStringLiteral("Show Available Fields"));
+
+  Label1 = new QLabel(QStringLiteral("Type:"), PanelTop);
+  Label1->move(88, 8);
+
+  ComboBoxAddr = new QComboBox(PanelTop);
+  ComboBoxAddr->setEditable(true);
+  // Text typed into the edit field never becomes an entry: entries stand for addresses.
+  ComboBoxAddr->setInsertPolicy(QComboBox::NoInsert);
+  ComboBoxAddr->setGeometry(128, 8, 145, ComboBoxAddr->sizeHint().height());
+  ComboBoxAddr->setToolTip(QStringLiteral("Select Address, Right-click for more  "));
+  ComboBoxAddr->setEditText(QStringLiteral("ComboBoxAddr"));
+
+  ValueAddrEditor = new TValueListEditor;
+  ValueAddrEditor->SetTitles(QStringLiteral("Key"), QStringLiteral("Value"));
+  ValueAddrEditor->SetKeyColumnWidth(97);
+  ValueAddrEditor->setToolTip(
+      QStringLiteral("Right-click to Add Street/Phone, Send e-mail, Open www"));
+
+  auto* layout = new QVBoxLayout(TabSheetAddr);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(PanelTop);
+  layout->addWidget(ValueAddrEditor);
+}
+
+void TFormMain::CreateMenus() {
+  MainMenu1 = menuBar();
+
+  File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+  Load1 = File1->addAction(QStringLiteral("&Load Book"));
+  Save1 = File1->addAction(QStringLiteral("&Save Book"));
+  SaveAs1 = File1->addAction(QStringLiteral("Save Book As"));
+  N3 = File1->addSeparator();
+  Import1 = File1->addAction(QStringLiteral("Import Address"));
+  Export1 = File1->addAction(QStringLiteral("Export Address"));
+
+  Edit1 = MainMenu1->addMenu(QStringLiteral("Edit"));
+  AddRecord2 = Edit1->addAction(QStringLiteral("Add Record"));
+  DeleteRecord2 = Edit1->addAction(QStringLiteral("Delete Record"));
+  N2 = Edit1->addSeparator();
+  ChangeTitle1 = Edit1->addAction(QStringLiteral("Change Title"));
+
+  Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+  Doc1 = Help1->addAction(QStringLiteral("&Doc"));
+  About1 = Help1->addAction(QStringLiteral("&About"));
+
+  PopupMenuPerson = new QMenu(this);
+  AddRecord1 = PopupMenuPerson->addAction(QStringLiteral("Add Record"));
+  DeleteRecord1 = PopupMenuPerson->addAction(QStringLiteral("Delete Record"));
+  AttachContextMenu(ListBox, PopupMenuPerson, ListBox->viewport());
+
+  PopupMenuAddr = new QMenu(this);
+  AddStreetAddr1 = PopupMenuAddr->addAction(QStringLiteral("Add Street Addr"));
+  AddPhone1 = PopupMenuAddr->addAction(QStringLiteral("Add Phone"));
+  N1 = PopupMenuAddr->addSeparator();
+  Sendemail1 = PopupMenuAddr->addAction(QStringLiteral("Send e-mail"));
+  Openwww1 = PopupMenuAddr->addAction(QStringLiteral("Open www"));
+  AttachContextMenu(ValueAddrEditor, PopupMenuAddr, ValueAddrEditor->viewport());
+
+  PopupMenuNewAddr = new QMenu(this);
+  ChangeType1 = PopupMenuNewAddr->addAction(QStringLiteral("Change Type"));
+  AddNew1 = PopupMenuNewAddr->addAction(QStringLiteral("Add New"));
+  DeleteCurrent1 = PopupMenuNewAddr->addAction(QStringLiteral("Delete Current"));
+  AttachContextMenu(ComboBoxAddr, PopupMenuNewAddr, ComboBoxAddr);
+  // The edit field would otherwise open its own editing menu instead.
+  AttachContextMenu(ComboBoxAddr->lineEdit(), PopupMenuNewAddr, ComboBoxAddr->lineEdit());
+}
+
+void TFormMain::ConnectHandlers() {
+  connect(Load1, &QAction::triggered, this, Guard(&TFormMain::Load1Click));
+  connect(Save1, &QAction::triggered, this, Guard(&TFormMain::Save1Click));
+  connect(SaveAs1, &QAction::triggered, this, Guard(&TFormMain::SaveAs1Click));
+  connect(ChangeTitle1, &QAction::triggered, this, Guard(&TFormMain::ChangeTitle1Click));
+  connect(DeleteRecord1, &QAction::triggered, this, Guard(&TFormMain::DeleteRecord1Click));
+  connect(DeleteRecord2, &QAction::triggered, this, Guard(&TFormMain::DeleteRecord1Click));
+
+  connect(RadioGroupSort, &TRadioGroup::clicked, this, Guard(&TFormMain::RadioGroupSortClick));
+  connect(ListBox, &QListWidget::itemDoubleClicked, this, Guard(&TFormMain::ListBoxDblClick));
+  connect(PageControl, &QTabWidget::currentChanged, this, &TFormMain::OnPageSwitched);
+
+  // toggled, not clicked: a tick set by the program runs the handler too.
+  connect(CheckBoxShowAll, &QCheckBox::toggled, this, Guard(&TFormMain::CheckBoxShowAllClick));
+  // activated is the user's choice only; the program's selections raise nothing.
+  connect(ComboBoxAddr, &QComboBox::activated, this, Guard(&TFormMain::ComboBoxAddrChange));
+  connect(ValueAddrEditor, &TValueListEditor::stringsChange, this,
+          Guard(&TFormMain::ValueAddrEditorStringsChange));
+}
+
+void TFormMain::OnPageSwitched(int index) {
+  const int left = lastPage_;
+  lastPage_ = index;
+  if (programSwitch_) return;
+  // Qt reports a switch only once it is made; the page being left is passed on, and the
+  // changing handler never refuses a switch, so it runs at this point all the same.
+  Guarded(dialogs_, [this, left] { PageControlChanging(PageControl->widget(left)); });
+  Guarded(dialogs_, [this] { PageControlChange(); });
+}
+
+void TFormMain::SetActivePage(QWidget* page) {
+  programSwitch_ = true;
+  PageControl->setCurrentWidget(page);
+  programSwitch_ = false;
+}
+
+void TFormMain::ReportFailure(const QString& prefix, const std::exception& failure) {
+  dialogs_.Message(prefix + FromBook(failure.what()));
+}
+
+}  // namespace folkroll

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+#include <QTabWidget>
+#include <exception>
+#include <memory>
+
+#include "book/date_time.h"
+#include "book/folkroll_types.h"
+#include "book/regional_settings.h"
+#include "book/xml_document.h"
+#include "mainwindow/address_rows.h"
+#include "mainwindow/person_index.h"
+#include "platform/dialogs.h"
+#include "platform/error_display.h"
+#include "platform/radio_group.h"
+#include "platform/url_opener.h"
+#include "platform/value_list_editor.h"
+
+namespace folkroll {
+
+// The main window: owner of the open book, its person list and its address sheet. The components
+// are public members named as the user's help and the menus refer to them; every handler runs
+// inside the common error guard when Qt calls it.
+class TFormMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the components and menus, then runs FormCreate, which opens the last book.
+  TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSettings& regional,
+            QWidget* parent = nullptr);
+  // Runs FormDestroy, then closes the book with the automatic save; a failing save is shown as
+  // "Error occurred Saving: ...".
+  ~TFormMain() override;
+
+  // Components.
+  QTabWidget* PageControl;
+  QWidget* TabSheetList;
+  TRadioGroup* RadioGroupSort;
+  QListWidget* ListBox;
+  QWidget* TabSheetAddr;
+  QFrame* PanelTop;
+  QCheckBox* CheckBoxShowAll;
+  QLabel* Label1;
+  QComboBox* ComboBoxAddr;
+  TValueListEditor* ValueAddrEditor;
+  std::unique_ptr<TXMLDocument> XMLDocAddr;
+
+  // Menus.
+  QMenuBar* MainMenu1;
+  QMenu* File1;
+  QAction* Load1;
+  QAction* Save1;
+  QAction* SaveAs1;
+  QAction* N3;
+  QAction* Import1;
+  QAction* Export1;
+  QMenu* Edit1;
+  QAction* AddRecord2;
+  QAction* DeleteRecord2;
+  QAction* N2;
+  QAction* ChangeTitle1;
+  QMenu* Help1;
+  QAction* Doc1;
+  QAction* About1;
+  QMenu* PopupMenuPerson;
+  QAction* AddRecord1;
+  QAction* DeleteRecord1;
+  QMenu* PopupMenuAddr;
+  QAction* AddStreetAddr1;
+  QAction* AddPhone1;
+  QAction* N1;
+  QAction* Sendemail1;
+  QAction* Openwww1;
+  QMenu* PopupMenuNewAddr;
+  QAction* ChangeType1;
+  QAction* AddNew1;
+  QAction* DeleteCurrent1;
+
+  // Start-up, book files and the title (form_main_files.cpp).
+  void FormCreate();
+  void FormDestroy();
+  // Opens and binds the book file, lists it and shows its first person; reports its own failures.
+  void LoadBook(const QString& fileName);
+  // Writes the book to its own file.
+  void SaveBook();
+  void Load1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void ChangeTitle1Click();
+
+  // The person list and the page switches (form_main_list.cpp).
+  void FillPersonList(bool byLastName);
+  void RadioGroupSortClick();
+  void ListBoxDblClick();
+  // Runs before PageControlChange when the user switches pages; pageLeft is the page left.
+  void PageControlChanging(QWidget* pageLeft);
+  void PageControlChange();
+  void DeleteRecord1Click();
+  // The person number of a list row, or -1 for no row.
+  int PersonNoOfRow(int row) const;
+  // Makes page the active one without raising the page switch handlers.
+  void SetActivePage(QWidget* page);
+
+  // The address sheet (form_main_sheet.cpp).
+  void ShowAddress(int personNo, int addrNo);
+  void StoreAddress(int personNo, int addrNo);
+  TDateTime CurrentDate() const;
+  void CheckBoxShowAllClick();
+  void ComboBoxAddrChange();
+  void ValueAddrEditorStringsChange();
+
+  // Read access to the window's state.
+  int PersonNo() const { return FPersonNo; }
+  int AddrNo() const { return FAddrNo; }
+  bool ShowAll() const { return FShowAll; }
+  bool Edited() const { return FEdited; }
+  const QString& BookFileName() const { return FBookFileName; }
+  const PersonIndex& NameIndex() const { return FNameIndex; }
+  const std::shared_ptr<IXMLFolkrollType>& Book() const { return FBook; }
+
+ private:
+  void CreatePages();
+  void CreateListPage();
+  void CreateAddressPage();
+  void CreateMenus();
+  void ConnectHandlers();
+  // A slot that runs handler inside the common error guard.
+  auto Guard(void (TFormMain::*handler)()) {
+    return [this, handler] { Guarded(dialogs_, [this, handler] { (this->*handler)(); }); };
+  }
+  void OnPageSwitched(int index);
+  // Shows "<prefix><the failure's text>" in a plain message box.
+  void ReportFailure(const QString& prefix, const std::exception& failure);
+  // Binds the book of fileName, keeping the open one when the load fails or its save fails;
+  // false when the load has to stop at once.
+  bool BindBook(const QString& fileName);
+  // Empties the address sheet: no address is current until the next ShowAddress.
+  void ClearSheet();
+  // Fills the grid rows of one address (or of the person alone when target has no address).
+  void ShowRows(const RowTarget& target);
+
+  Dialogs& dialogs_;
+  UrlOpener& urlOpener_;
+  RegionalSettings regional_;
+  // True while the program itself switches pages.
+  bool programSwitch_ = false;
+  int lastPage_ = 0;
+
+  int FPersonNo = 0;
+  int FAddrNo = 0;
+  bool FShowAll = false;
+  bool FEdited = false;
+  QString FBookFileName;
+  PersonIndex FNameIndex;
+  std::shared_ptr<IXMLFolkrollType> FBook;
+};
+
+}  // namespace folkroll

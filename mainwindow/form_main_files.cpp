@@ -1,0 +1,127 @@
+// Start-up and teardown, the book file commands and the book title.
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "book/book_copy.h"
+#include "book/book_error.h"
+#include "mainwindow/form_main.h"
+#include "mainwindow/settings_file.h"
+#include "platform/text8.h"
+
+namespace folkroll {
+
+namespace {
+
+// A file name as the book layer takes it: the bytes the file system knows it by.
+std::string FileSystemName(const QString& fileName) {
+  return QFile::encodeName(fileName).toStdString();
+}
+
+// Load Book and Save Book As start in the program's folder, showing book files first.
+FileDialogOptions BookFileDialog() {
+  return {QCoreApplication::applicationDirPath(),
+          QStringLiteral("Folkroll XML (*.xml)|*.xml|All files (*.*)|*.*"), QStringLiteral("xml")};
+}
+
+}  // namespace
+
+void TFormMain::FormCreate() {
+  FNameIndex.Clear();
+  const QString settingsFile = QString::fromLatin1(kSettingsFileName);
+  if (!QFileInfo(settingsFile).isFile()) return;
+  const QStringList lines = ReadTextLines(settingsFile);
+  FBookFileName = SettingsValue(lines, QString::fromLatin1(kBookFileKey)).value_or(QString());
+  LoadBook(FBookFileName);
+}
+
+void TFormMain::FormDestroy() {
+  FNameIndex.Clear();
+}
+
+void TFormMain::LoadBook(const QString& fileName) {
+  try {
+    if (!BindBook(fileName)) return;
+  } catch (const std::exception& failure) {
+    ReportFailure(QStringLiteral("Error occurred loading: "), failure);
+  }
+  FillPersonList(RadioGroupSort->ItemIndex() == 0);
+  if (FNameIndex.Count() > 0) {
+    FPersonNo = PersonNoOfRow(0);
+    FAddrNo = 0;
+    ShowAddress(FPersonNo, FAddrNo);
+  } else {
+    ClearSheet();
+  }
+  // Filling the grid marked it edited; a freshly shown book has nothing pending.
+  FEdited = false;
+}
+
+bool TFormMain::BindBook(const QString& fileName) {
+  const std::string name = FileSystemName(fileName);
+  if (XMLDocAddr->Active() && name == XMLDocAddr->FileName()) {
+    // The same file: the book in memory is bound again, unsaved changes and all.
+    FBook = GetFolkroll(*XMLDocAddr);
+    return true;
+  }
+  // The automatic save of the open book comes first. When it fails, the book stays open with its
+  // changes and nothing is loaded.
+  if (XMLDocAddr->Active() && XMLDocAddr->ReadFromFile() && XMLDocAddr->Modified()) {
+    try {
+      XMLDocAddr->SaveToFile();
+    } catch (const std::exception& failure) {
+      ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
+      return false;
+    }
+  }
+  // The new book is read into a document of its own and replaces the open one only when it could
+  // be bound, so a failed load leaves the open book bound to its own file.
+  auto document = std::make_unique<TXMLDocument>(regional_);
+  document->SetFileName(name);
+  std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(*document);
+  XMLDocAddr.swap(document);
+  FBook = std::move(book);
+  // The book given up goes with document: it was saved above, or has no file to save to.
+  return true;
+}
+
+void TFormMain::SaveBook() {
+  if (XMLDocAddr->Active() && XMLDocAddr->FileName().empty()) {
+    throw BookError("The book has no file yet, so there is nothing to save it to");
+  }
+  XMLDocAddr->SaveToFile();
+}
+
+void TFormMain::Load1Click() {
+  const std::optional<QString> chosen = dialogs_.OpenFile(BookFileDialog());
+  if (!chosen) return;
+  FBookFileName = *chosen;
+  LoadBook(FBookFileName);
+
+  const QString settingsFile = QString::fromLatin1(kSettingsFileName);
+  QStringList lines = ReadTextLines(settingsFile);
+  SetSettingsValue(lines, QString::fromLatin1(kBookFileKey), SettingsBookName(FBookFileName));
+  WriteTextLines(settingsFile, lines);
+}
+
+void TFormMain::Save1Click() {
+  SaveBook();
+}
+
+void TFormMain::SaveAs1Click() {
+  if (!FBook) return;
+  const std::optional<QString> chosen = dialogs_.SaveFile(BookFileDialog());
+  if (!chosen) return;
+  SaveBookCopy(*FBook, FileSystemName(*chosen));
+}
+
+void TFormMain::ChangeTitle1Click() {
+  if (!FBook) return;
+  const std::optional<QString> title = dialogs_.InputQuery(
+      QStringLiteral("Book Title"), QStringLiteral("Enter New Title"), FromBook(FBook->Remark()));
+  if (!title) return;
+  FBook->SetRemark(ToBook(*title));
+  FEdited = true;
+}
+
+}  // namespace folkroll

@@ -1,0 +1,75 @@
+// The person list, its sort order, opening a person and the page switches, Delete Record.
+#include "mainwindow/form_main.h"
+#include "platform/text8.h"
+
+namespace folkroll {
+
+void TFormMain::FillPersonList(bool byLastName) {
+  FNameIndex.Clear();
+  if (FBook) {
+    const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
+    const int count = persons->Count();
+    FNameIndex.Reserve(count);
+    for (int personNo = 0; personNo < count; ++personNo) {
+      const std::shared_ptr<IXMLPersonType> person = persons->Items(personNo);
+      FNameIndex.Add(DisplayName(FromBook(person->FirstName()), FromBook(person->Middle()),
+                                 FromBook(person->LastName()), byLastName),
+                     personNo);
+    }
+    FNameIndex.Sort();
+  }
+  ListBox->clear();
+  ListBox->addItems(FNameIndex.Names());
+  if (ListBox->count() > 0) ListBox->setCurrentRow(0);
+}
+
+int TFormMain::PersonNoOfRow(int row) const {
+  if (row < 0 || row >= FNameIndex.Count()) return -1;
+  return FNameIndex.At(row).personNo;
+}
+
+void TFormMain::RadioGroupSortClick() {
+  FillPersonList(RadioGroupSort->ItemIndex() == 0);
+}
+
+void TFormMain::ListBoxDblClick() {
+  const int personNo = PersonNoOfRow(ListBox->currentRow());
+  if (personNo < 0) return;
+  FPersonNo = personNo;
+  FAddrNo = 0;
+  SetActivePage(TabSheetAddr);
+  ShowAddress(FPersonNo, FAddrNo);
+  FEdited = false;
+}
+
+void TFormMain::PageControlChanging(QWidget* pageLeft) {
+  if (pageLeft != TabSheetAddr || !FEdited || !FBook) return;
+  if (!dialogs_.Confirm(QStringLiteral("Save changes?"))) return;
+  StoreAddress(FPersonNo, FAddrNo);
+  FEdited = false;
+}
+
+void TFormMain::PageControlChange() {
+  if (PageControl->currentWidget() != TabSheetAddr) return;
+  const int personNo = PersonNoOfRow(ListBox->currentRow());
+  if (personNo < 0) return;
+  FPersonNo = personNo;
+  FAddrNo = 0;
+  ShowAddress(FPersonNo, FAddrNo);
+  FEdited = false;
+}
+
+void TFormMain::DeleteRecord1Click() {
+  const int row = ListBox->currentRow();
+  const int personNo = PersonNoOfRow(row);
+  if (personNo < 0 || !FBook) return;
+  if (!dialogs_.Confirm(QStringLiteral("Delete:") + ListBox->item(row)->text() + u'?')) return;
+  FBook->Person()->Delete(personNo);
+  // The sheet may show the deleted person, and the numbers after it have moved: no address stays
+  // current, so nothing can be stored into another person.
+  ClearSheet();
+  FEdited = true;
+  FillPersonList(RadioGroupSort->ItemIndex() == 0);
+}
+
+}  // namespace folkroll

@@ -1,0 +1,163 @@
+// The address sheet: showing one address in the grid, storing the grid back, Show All and the
+// type box.
+#include "mainwindow/form_main.h"
+#include "mainwindow/launch_targets.h"
+#include "platform/text8.h"
+
+namespace folkroll {
+
+namespace {
+
+// The person and address that personNo and addrNo name, as far as they exist.
+struct SheetTarget {
+  std::shared_ptr<IXMLPersonType> person;
+  std::shared_ptr<IXMLAddressType> address;
+  int addressCount = 0;
+
+  RowTarget Rows() const { return {person.get(), address.get()}; }
+};
+
+SheetTarget FindTarget(IXMLFolkrollType& book, int personNo, int addrNo) {
+  SheetTarget target;
+  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
+  if (personNo < 0 || personNo >= persons->Count()) return target;
+  target.person = persons->Items(personNo);
+  const std::shared_ptr<IXMLAddressTypeList> addresses = target.person->Address();
+  target.addressCount = addresses->Count();
+  if (addrNo >= 0 && addrNo < target.addressCount) target.address = addresses->Items(addrNo);
+  return target;
+}
+
+// The caption shows the title as it is: Qt would take "[*]" in it for its modified mark.
+QString Caption(const QString& title) {
+  QString caption = QStringLiteral("Folkroll:") + title;
+  return caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+}  // namespace
+
+void TFormMain::ShowAddress(int personNo, int addrNo) {
+  ValueAddrEditor->ClearRows();
+  ComboBoxAddr->clear();
+  if (!FBook) return;
+
+  const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
+  if (target.person) {
+    const std::shared_ptr<IXMLAddressTypeList> addresses = target.person->Address();
+    for (int i = 0; i < target.addressCount; ++i) {
+      ComboBoxAddr->addItem(FromBook(addresses->Items(i)->AddrType()));
+    }
+  }
+  ComboBoxAddr->setCurrentIndex(target.address ? addrNo : -1);
+  setWindowTitle(Caption(FromBook(FBook->Remark())));
+  if (target.person) ShowRows(target.Rows());
+}
+
+void TFormMain::ShowRows(const RowTarget& target) {
+  for (const AddressRow& row : AddressRows()) {
+    if (!RowApplies(row, target)) continue;
+    const QString label = QString::fromLatin1(row.label);
+    switch (row.kind) {
+      case RowKind::PersonField:
+      case RowKind::AddressField:
+        // Blank fields are normalised in the book: one blank with Show All, empty text without.
+        if (IsBlank(FromBook(ReadField(row, target)))) {
+          WriteField(row, target, FShowAll ? " " : "");
+        }
+        ValueAddrEditor->SetValue(label, FromBook(ReadField(row, target)));
+        break;
+      case RowKind::StreetLines:
+      case RowKind::PhoneLines: {
+        const std::shared_ptr<IXMLString_List> lines = RowLines(row, *target.address);
+        const int count = lines->Count();
+        for (int i = 0; i < count; ++i) {
+          ValueAddrEditor->SetValue(LineRowLabel(label, i, count), FromBook(lines->Items(i)));
+        }
+        break;
+      }
+      case RowKind::Modified: {
+        TDateTime modified;
+        try {
+          modified = target.address->Modified();
+        } catch (const std::exception&) {
+          // An empty or unreadable date becomes today's.
+          target.address->SetModified(CurrentDate());
+          modified = target.address->Modified();
+        }
+        ValueAddrEditor->SetValue(label, FromBook(FormatDateTime(modified, regional_)));
+        break;
+      }
+    }
+  }
+}
+
+void TFormMain::StoreAddress(int personNo, int addrNo) {
+  if (!FBook) return;
+  const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
+  if (target.person) {
+    const RowTarget rows = target.Rows();
+    if (target.address) target.address->SetAddrType(ToBook(ComboBoxAddr->itemText(addrNo)));
+    for (const AddressRow& row : AddressRows()) {
+      if (!RowApplies(row, rows)) continue;
+      const QString label = QString::fromLatin1(row.label);
+      switch (row.kind) {
+        case RowKind::PersonField:
+        case RowKind::AddressField:
+          WriteField(row, rows, ToBook(ValueAddrEditor->Value(label)));
+          break;
+        case RowKind::StreetLines:
+        case RowKind::PhoneLines: {
+          // The lines the address holds now take their rows' values; none is added or removed.
+          const std::shared_ptr<IXMLString_List> lines = RowLines(row, *target.address);
+          const int count = lines->Count();
+          for (int i = 0; i < count; ++i) {
+            lines->SetItems(i, ToBook(ValueAddrEditor->Value(LineRowLabel(label, i, count))));
+          }
+          break;
+        }
+        case RowKind::Modified:
+          target.address->SetModified(CurrentDate());
+          break;
+      }
+    }
+  }
+  try {
+    SaveBook();
+  } catch (const std::exception& failure) {
+    ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
+  }
+}
+
+TDateTime TFormMain::CurrentDate() const {
+  return Today();
+}
+
+void TFormMain::ClearSheet() {
+  ValueAddrEditor->ClearRows();
+  ComboBoxAddr->clear();
+  FPersonNo = -1;
+  FAddrNo = -1;
+}
+
+void TFormMain::CheckBoxShowAllClick() {
+  FShowAll = CheckBoxShowAll->isChecked();
+  if (FEdited && !FShowAll && FBook && dialogs_.Confirm(QStringLiteral("Save changes?"))) {
+    StoreAddress(FPersonNo, FAddrNo);
+  }
+  ShowAddress(FPersonNo, FAddrNo);
+}
+
+void TFormMain::ComboBoxAddrChange() {
+  const int index = ComboBoxAddr->currentIndex();
+  // Text typed into the edit field selects no entry, and so no address.
+  if (index < 0) return;
+  FAddrNo = index;
+  ShowAddress(FPersonNo, FAddrNo);
+  FEdited = false;
+}
+
+void TFormMain::ValueAddrEditorStringsChange() {
+  FEdited = true;
+}
+
+}  // namespace folkroll

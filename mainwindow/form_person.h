@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "platform/dialogs.h"
+#include "platform/value_list_editor.h"
+
+namespace folkroll {
+
+// The person entry window of Add Record: first name, middle name, last name, birthday and the
+// first address's type in a five-row grid. It has no buttons; closing it asks "Add Record?".
+// Made once; the values typed stay from one use to the next.
+class TFormPerson : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormPerson(Dialogs& dialogs, QWidget* parent = nullptr);
+
+  // Shows the window modally; returns when it has closed. FAccepted then tells whether a person
+  // is to be added with the five values below.
+  int ShowModal();
+
+  // Every attempt to close the window comes here. Yes and No let it close, Cancel keeps it open;
+  // Yes copies the five values, untrimmed, and accepts when any of them is non-blank.
+  void FormCloseQuery(bool& CanClose);
+
+  TValueListEditor* PersonEditor;
+
+  QString FMiddle;
+  QString FFirstName;
+  QString FLastName;
+  QString FBirthday;
+  bool FAccepted = false;
+  QString FAddrType;
+
+ public slots:
+  // Escape and the title bar's close button both end here, so neither bypasses the question.
+  void reject() override;
+
+ private:
+  void FormCreate();
+  // A value the user is still typing belongs to the grid before the window reads it.
+  void CommitPendingEdit();
+
+  Dialogs& dialogs_;
+};
+
+}  // namespace folkroll

@@ -1,0 +1,54 @@
+#include "mainwindow/settings_file.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+
+namespace folkroll {
+
+namespace {
+
+// The index of the first line that carries key, or -1.
+qsizetype FindKeyLine(const QStringList& lines, const QString& key) {
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const qsizetype equals = lines[i].indexOf(u'=');
+    if (equals < 0) continue;
+    if (collator.compare(lines[i].left(equals), key) == 0) return i;
+  }
+  return -1;
+}
+
+// The folder as the file system resolves it, so that links and "." name the same place.
+QString ResolvedFolder(const QString& folder) {
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+}
+
+}  // namespace
+
+std::optional<QString> SettingsValue(const QStringList& lines, const QString& key) {
+  const qsizetype index = FindKeyLine(lines, key);
+  if (index < 0) return std::nullopt;
+  const QString& line = lines[index];
+  return line.mid(line.indexOf(u'=') + 1);
+}
+
+void SetSettingsValue(QStringList& lines, const QString& key, const QString& value) {
+  const qsizetype index = FindKeyLine(lines, key);
+  if (index < 0) {
+    lines.append(key + u'=' + value);
+    return;
+  }
+  lines[index] = key + u'=' + value;
+}
+
+QString SettingsBookName(const QString& bookPath) {
+  const QFileInfo book(bookPath);
+  const bool inWorkingFolder =
+      ResolvedFolder(book.absolutePath()) == ResolvedFolder(QDir::currentPath());
+  return inWorkingFolder ? book.fileName() : book.absoluteFilePath();
+}
+
+}  // namespace folkroll
