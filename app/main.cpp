@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "app/signal_close.h"
+#include "help/about_box.h"
+#include "help/form_doc.h"
 #include "mainwindow/form_main.h"
+#include "mainwindow/form_person.h"
 #include "platform/qt_dialogs.h"
 #include "platform/regional_locale.h"
 
@@ -16,6 +19,11 @@ int main(int argc, char** argv) {
   // Creating the main window opens the last book, reporting its own failures.
   auto FormMain = std::make_unique<folkroll::TFormMain>(dialogs, urlOpener, regional);
   dialogs.SetParent(FormMain.get());
+  auto FormPerson = std::make_unique<folkroll::TFormPerson>(dialogs, FormMain.get());
+  auto FormDoc = std::make_unique<folkroll::TFormDoc>(FormMain.get());
+  auto AboutBox = std::make_unique<folkroll::TAboutBox>(urlOpener, FormMain.get());
+  FormMain->SetFormPerson(FormPerson.get());
+  FormMain->SetHelpWindows(FormDoc.get(), AboutBox.get());
 
   int result = 0;
   {
@@ -27,6 +35,9 @@ int main(int argc, char** argv) {
   // The main window goes while the application still runs, so the book's automatic save, and a
   // message about its failure, can still show.
   dialogs.SetParent(nullptr);
+  AboutBox.reset();
+  FormDoc.reset();
+  FormPerson.reset();
   FormMain.reset();
   return result;
 }

@@ -162,6 +162,19 @@ void TFormMain::ConnectHandlers() {
   connect(ChangeTitle1, &QAction::triggered, this, Guard(&TFormMain::ChangeTitle1Click));
   connect(DeleteRecord1, &QAction::triggered, this, Guard(&TFormMain::DeleteRecord1Click));
   connect(DeleteRecord2, &QAction::triggered, this, Guard(&TFormMain::DeleteRecord1Click));
+  connect(AddRecord1, &QAction::triggered, this, Guard(&TFormMain::AddRecord1Click));
+  connect(AddRecord2, &QAction::triggered, this, Guard(&TFormMain::AddRecord1Click));
+  connect(AddStreetAddr1, &QAction::triggered, this, Guard(&TFormMain::AddStreetAddr1Click));
+  connect(AddPhone1, &QAction::triggered, this, Guard(&TFormMain::AddPhone1Click));
+  connect(ChangeType1, &QAction::triggered, this, Guard(&TFormMain::ChangeType1Click));
+  connect(AddNew1, &QAction::triggered, this, Guard(&TFormMain::AddNew1Click));
+  connect(DeleteCurrent1, &QAction::triggered, this, Guard(&TFormMain::DeleteCurrent1Click));
+  connect(Export1, &QAction::triggered, this, Guard(&TFormMain::Export1Click));
+  connect(Import1, &QAction::triggered, this, Guard(&TFormMain::Import1Click));
+  connect(Sendemail1, &QAction::triggered, this, Guard(&TFormMain::Sendemail1Click));
+  connect(Openwww1, &QAction::triggered, this, Guard(&TFormMain::Openwww1Click));
+  connect(Doc1, &QAction::triggered, this, Guard(&TFormMain::Doc1Click));
+  connect(About1, &QAction::triggered, this, Guard(&TFormMain::About1Click));
 
   connect(RadioGroupSort, &TRadioGroup::clicked, this, Guard(&TFormMain::RadioGroupSortClick));
   connect(ListBox, &QListWidget::itemDoubleClicked, this, Guard(&TFormMain::ListBoxDblClick));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -31,6 +32,8 @@ namespace folkroll {
 // The main window: owner of the open book, its person list and its address sheet. The components
 // are public members named as the user's help and the menus refer to them; every handler runs
 // inside the common error guard when Qt calls it.
+class TFormPerson;
+
 class TFormMain : public QMainWindow {
   Q_OBJECT
 
@@ -119,6 +122,38 @@ class TFormMain : public QMainWindow {
   void ComboBoxAddrChange();
   void ValueAddrEditorStringsChange();
 
+  // The windows made after this one at start-up; shown by Add Record, Doc and About.
+  void SetFormPerson(TFormPerson* formPerson) { FormPerson = formPerson; }
+  void SetHelpWindows(QDialog* formDoc, QDialog* aboutBox) {
+    FormDoc = formDoc;
+    AboutBox = aboutBox;
+  }
+
+  // Adding a person (form_main_person.cpp).
+  void AddRecord1Click();
+  void AppendPerson();
+
+  // Street and phone lines, address types, further addresses (form_main_addr_commands.cpp).
+  void AddStreetAddr1Click();
+  void AddPhone1Click();
+  void ChangeType1Click();
+  void AddNew1Click();
+  void DeleteCurrent1Click();
+
+  // Address text files (form_main_transfer.cpp).
+  void Export1Click();
+  void Import1Click();
+  // The person number of the first listed person whose names joined equal key, or -1.
+  int FindPersonByName(const QString& key);
+
+  // Mail and web (form_main_launch.cpp).
+  void Sendemail1Click();
+  void Openwww1Click();
+
+  // Help windows (form_main_help.cpp).
+  void Doc1Click();
+  void About1Click();
+
   // Read access to the window's state.
   int PersonNo() const { return FPersonNo; }
   int AddrNo() const { return FAddrNo; }
@@ -155,6 +190,10 @@ class TFormMain : public QMainWindow {
   // True while the program itself switches pages.
   bool programSwitch_ = false;
   int lastPage_ = 0;
+
+  TFormPerson* FormPerson = nullptr;
+  QDialog* FormDoc = nullptr;
+  QDialog* AboutBox = nullptr;
 
   int FPersonNo = 0;
   int FAddrNo = 0;

@@ -1,0 +1,153 @@
+// Opens a book file of any bytes, reads every field of every person and address as the person
+// list and the address sheet do (writing blank fields back), saves it and opens it again. A book
+// that was saved must open again with the same tree, and so must its copy.
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "book/book_copy.h"
+#include "book/book_error.h"
+#include "book/date_time.h"
+#include "book/folkroll_types.h"
+#include "book/xml_document.h"
+#include "fuzz/scratch_folder.h"
+#include "mainwindow/address_rows.h"
+#include "mainwindow/launch_targets.h"
+
+namespace folkroll::fuzz {
+namespace {
+
+std::string Utf8(const QString& text) {
+  return text.toStdString();
+}
+
+// The person list reads the three names of every person.
+void ReadNames(IXMLFolkrollType& book) {
+  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
+  for (int i = 0; i < persons->Count(); ++i) {
+    const std::shared_ptr<IXMLPersonType> person = persons->Items(i);
+    try {
+      person->FirstName();
+      person->Middle();
+      person->LastName();
+    } catch (const BookError&) {
+      // The list shows the error and goes on without the person.
+    }
+  }
+}
+
+// What the address sheet does to show one address (or the person alone when it has none).
+void ShowSheet(IXMLFolkrollType& book, IXMLPersonType& person, IXMLAddressType* address,
+               bool showAll) {
+  const std::shared_ptr<IXMLAddressTypeList> addresses = person.Address();
+  for (int i = 0; i < addresses->Count(); ++i) addresses->Items(i)->AddrType();
+  book.Remark();
+  const RowTarget target{&person, address};
+  for (const AddressRow& row : AddressRows()) {
+    if (!RowApplies(row, target)) continue;
+    switch (row.kind) {
+      case RowKind::PersonField:
+      case RowKind::AddressField:
+        if (IsBlank(QString::fromStdString(ReadField(row, target))))
+          WriteField(row, target, showAll ? " " : "");
+        ReadField(row, target);
+        break;
+      case RowKind::StreetLines:
+      case RowKind::PhoneLines: {
+        const std::shared_ptr<IXMLString_List> lines = RowLines(row, *address);
+        const int count = lines->Count();
+        for (int i = 0; i < count; ++i) {
+          Utf8(LineRowLabel(QString::fromLatin1(row.label), i, count));
+          lines->Items(i);
+        }
+        break;
+      }
+      case RowKind::Modified:
+        try {
+          const TDateTime modified = address->Modified();
+          FormatDateTime(modified, RegionalSettings{});
+        } catch (const BookError&) {
+          address->SetModified(Today());
+        }
+        break;
+    }
+  }
+}
+
+void ShowEveryAddress(IXMLFolkrollType& book, bool showAll) {
+  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
+  for (int p = 0; p < persons->Count(); ++p) {
+    const std::shared_ptr<IXMLPersonType> person = persons->Items(p);
+    const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
+    const int count = addresses->Count();
+    for (int a = 0; a < (count == 0 ? 1 : count); ++a) {
+      try {
+        ShowSheet(book, *person, count == 0 ? nullptr : addresses->Items(a).get(), showAll);
+      } catch (const BookError&) {
+        // A field that is not a single text node: the sheet shows the error and stops there.
+      }
+    }
+  }
+}
+
+// Line breaks read back as LF whichever way they were written, as XML reads them.
+std::string NormalLineBreaks(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The file must open as a book whose root has the XML text expected.
+void ExpectBook(const std::string& fileName, const std::string& expected, std::string_view what) {
+  TXMLDocument document;
+  document.SetFileName(fileName);
+  std::string found;
+  try {
+    found = GetFolkroll(document)->XML();
+  } catch (const BookError& error) {
+    Finding(std::string(what) + " does not open again: " + error.what());
+  }
+  if (NormalLineBreaks(found) != NormalLineBreaks(expected))
+    Finding(std::string(what) + " opens with another tree");
+}
+
+}  // namespace
+}  // namespace folkroll::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace folkroll;
+  using namespace folkroll::fuzz;
+  const std::string bookFile = Scratch().Write("book.xml", InputText(data, size));
+  TXMLDocument document;
+  document.SetFileName(bookFile);
+  std::shared_ptr<IXMLFolkrollType> book;
+  try {
+    book = GetFolkroll(document);
+  } catch (const BookError&) {
+    return 0;  // not a book: the window shows the message
+  }
+  ReadNames(*book);
+  ShowEveryAddress(*book, (size & 1) != 0);
+
+  const std::string tree = book->XML();
+  const std::string copyFile = Scratch().File("copy.xml");
+  SaveBookCopy(*book, copyFile);
+  ExpectBook(copyFile, tree, "the copy");
+  try {
+    document.SaveToFile();
+  } catch (const BookError&) {
+    return 0;  // a character the declared encoding cannot hold outside text: the save says so
+  }
+  ExpectBook(bookFile, tree, "the saved book");
+  return 0;
+}
