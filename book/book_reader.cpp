@@ -15,11 +15,6 @@ namespace folkroll::detail {
 
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
-                                   pugi::parse_wconv_attribute | pugi::parse_declaration |
-                                   pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype |
-                                   pugi::parse_ws_pcdata_single | pugi::parse_fragment;
-
 constexpr int kLineTextLength = 40;
 
 // The failure at offset of text: the line number (a line ends at CR LF, a lone CR or a lone LF)
@@ -118,7 +113,7 @@ void ParseBook(std::string_view bytes, DocumentTree& tree) {
   if (!decoded.error.empty()) FailAt(decoded.text, decoded.text.size(), decoded.error);
   const std::string& text = decoded.text;
   const pugi::xml_parse_result result =
-      tree.document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+      tree.document.load_buffer(text.data(), text.size(), kBookParseOptions, pugi::encoding_utf8);
   if (!result) FailAt(text, static_cast<std::size_t>(result.offset), result.description());
   CheckDocumentLevel(tree, text);
   DropBlankContainerText(tree);

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     value = ParseDateTime(text, settings, kCurrentYear);
   } catch (const BookError& error) {
-    if (std::string_view(error.what()) != "'" + std::string(text) + "' is not a valid date and time")
+    // Compared as C strings: what() ends at a NUL that the text may hold.
+    const std::string expected = "'" + std::string(text) + "' is not a valid date and time";
+    if (std::strcmp(error.what(), expected.c_str()) != 0)
       Finding("unexpected failure text: " + std::string(error.what()));
     return 0;
   }

@@ -183,6 +183,13 @@ class TFormMain : public QMainWindow {
   void ClearSheet();
   // Fills the grid rows of one address (or of the person alone when target has no address).
   void ShowRows(const RowTarget& target);
+  // Gives a new address its type and a single blank in every other text field and in one Street
+  // and one Phone line, with today's date as Modified; Add New and adding a person share it.
+  void FillNewAddress(IXMLAddressType& address, const QString& addrType) const;
+  // Add Street Addr and Add Phone: stores the sheet, then appends the input box's answer as a
+  // new line of the shown address's list that lines names.
+  void AddAddressLine(std::shared_ptr<IXMLString_List> (IXMLAddressType::*lines)(),
+                      const QString& caption, const QString& prompt);
 
   Dialogs& dialogs_;
   UrlOpener& urlOpener_;

@@ -1,15 +1,121 @@
+// The commands of the address sheet's context menus: street and phone lines, the address type,
+// further addresses and removing the shown one.
+#include <algorithm>
+
 #include "mainwindow/form_main.h"
+#include "platform/text8.h"
 
 namespace folkroll {
 
-void TFormMain::AddStreetAddr1Click() {}
+namespace {
 
-void TFormMain::AddPhone1Click() {}
+const QString kBlank = QStringLiteral(" ");
 
-void TFormMain::ChangeType1Click() {}
+// Person personNo of book, or null when there is no book or no such person.
+std::shared_ptr<IXMLPersonType> PersonAt(const std::shared_ptr<IXMLFolkrollType>& book,
+                                         int personNo) {
+  if (!book) return nullptr;
+  const std::shared_ptr<IXMLPersonTypeList> persons = book->Person();
+  if (personNo < 0 || personNo >= persons->Count()) return nullptr;
+  return persons->Items(personNo);
+}
 
-void TFormMain::AddNew1Click() {}
+// Address addrNo of person personNo, or null when any of them is missing. The commands on the
+// shown address do nothing without one, so they never act outside the lists.
+std::shared_ptr<IXMLAddressType> AddressAt(const std::shared_ptr<IXMLFolkrollType>& book,
+                                           int personNo, int addrNo) {
+  const std::shared_ptr<IXMLPersonType> person = PersonAt(book, personNo);
+  if (!person) return nullptr;
+  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
+  if (addrNo < 0 || addrNo >= addresses->Count()) return nullptr;
+  return addresses->Items(addrNo);
+}
 
-void TFormMain::DeleteCurrent1Click() {}
+}  // namespace
+
+void TFormMain::FillNewAddress(IXMLAddressType& address, const QString& addrType) const {
+  // The fields are written in this order, and so they stand in the book file.
+  const std::string blank = ToBook(kBlank);
+  address.SetAddrType(ToBook(addrType));
+  address.Street()->Add(blank);
+  address.SetTown(blank);
+  address.SetState(blank);
+  address.SetCounty(blank);
+  address.SetPostalCode(blank);
+  address.Phone()->Add(blank);
+  address.SetEmail(blank);
+  address.SetURL(blank);
+  address.SetModified(CurrentDate());
+  address.SetTitle(blank);
+  address.SetPosition(blank);
+  address.SetFax(blank);
+  address.SetComment(blank);
+  address.SetCountry(blank);
+}
+
+void TFormMain::AddAddressLine(std::shared_ptr<IXMLString_List> (IXMLAddressType::*lines)(),
+                               const QString& caption, const QString& prompt) {
+  const std::shared_ptr<IXMLAddressType> address = AddressAt(FBook, FPersonNo, FAddrNo);
+  if (!address) return;
+  StoreAddress(FPersonNo, FAddrNo);
+  // Whatever the answer, also an empty one, becomes a line, untrimmed.
+  (address.get()->*lines)()->Add(ToBook(dialogs_.InputBox(caption, prompt, QString())));
+  FEdited = true;
+  ShowAddress(FPersonNo, FAddrNo);
+}
+
+void TFormMain::AddStreetAddr1Click() {
+  AddAddressLine(&IXMLAddressType::Street, QStringLiteral("Add Street Addr Line"),
+                 QStringLiteral("Enter Street Addr"));
+}
+
+void TFormMain::AddPhone1Click() {
+  AddAddressLine(&IXMLAddressType::Phone, QStringLiteral("Add Phone"),
+                 QStringLiteral("Enter Phone #"));
+}
+
+void TFormMain::ChangeType1Click() {
+  const std::shared_ptr<IXMLAddressType> address = AddressAt(FBook, FPersonNo, FAddrNo);
+  if (!address) return;
+  const QString type = FromBook(address->AddrType());
+  address->SetAddrType(ToBook(dialogs_.InputBox(QStringLiteral("Change address type"),
+                                                QStringLiteral("Enter Address Type:"), type)));
+  FEdited = true;
+  ShowAddress(FPersonNo, FAddrNo);
+}
+
+void TFormMain::AddNew1Click() {
+  const std::shared_ptr<IXMLPersonType> person = PersonAt(FBook, FPersonNo);
+  if (!person) return;
+  const QString type =
+      dialogs_.InputBox(QStringLiteral("Add new address"), QStringLiteral("Enter Address Type:"),
+                        QStringLiteral("NewAddr"));
+  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
+  FillNewAddress(*addresses->Add(), type);
+  // Ticking the box refills the sheet of the address shown so far, writing its placeholders.
+  CheckBoxShowAll->setChecked(true);
+  FEdited = true;
+  FAddrNo = addresses->Count() - 1;
+  ShowAddress(FPersonNo, FAddrNo);
+}
+
+void TFormMain::DeleteCurrent1Click() {
+  const std::shared_ptr<IXMLPersonType> person = PersonAt(FBook, FPersonNo);
+  if (!person) return;
+  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
+  const int count = addresses->Count();
+  if (FAddrNo < 0 || FAddrNo >= count) return;
+  if (count < 2) {
+    dialogs_.Message(QStringLiteral("This is the only address; Delete person instead"));
+    return;
+  }
+  if (!dialogs_.Confirm(QStringLiteral("Delete?"))) return;
+  addresses->Delete(FAddrNo);
+  FEdited = true;
+  // The address that moved into the removed one's place, or the new last one, is shown at once,
+  // so no later store writes the removed address's rows into another address.
+  FAddrNo = std::min(FAddrNo, count - 2);
+  ShowAddress(FPersonNo, FAddrNo);
+}
 
 }  // namespace folkroll

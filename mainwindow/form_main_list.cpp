@@ -1,10 +1,13 @@
 // The person list, its sort order, opening a person and the page switches, Delete Record.
 #include "mainwindow/form_main.h"
 #include "platform/text8.h"
+#include <QElapsedTimer>
+#include <cstdio>
 
 namespace folkroll {
 
 void TFormMain::FillPersonList(bool byLastName) {
+  QElapsedTimer t; t.start();
   FNameIndex.Clear();
   if (FBook) {
     const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
@@ -16,10 +19,16 @@ void TFormMain::FillPersonList(bool byLastName) {
                                  FromBook(person->LastName()), byLastName),
                      personNo);
     }
+    fprintf(stderr, "names %lld\n", t.restart());
     FNameIndex.Sort();
+    fprintf(stderr, "sort %lld\n", t.restart());
   }
   ListBox->clear();
-  ListBox->addItems(FNameIndex.Names());
+  fprintf(stderr, "clear %lld\n", t.restart());
+  auto nn = FNameIndex.Names();
+  fprintf(stderr, "Names %lld\n", t.restart());
+  ListBox->addItems(nn);
+  fprintf(stderr, "add %lld\n", t.restart());
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
 }
 

@@ -1,9 +1,34 @@
+// Add Record: the person entry window and appending the person it gives to the book.
 #include "mainwindow/form_main.h"
+#include "mainwindow/form_person.h"
+#include "platform/text8.h"
 
 namespace folkroll {
 
-void TFormMain::AddRecord1Click() {}
+void TFormMain::AddRecord1Click() {
+  if (!FBook || FormPerson == nullptr) return;
+  FormPerson->ShowModal();
+  if (FormPerson->FAccepted) AppendPerson();
+}
 
-void TFormMain::AppendPerson() {}
+void TFormMain::AppendPerson() {
+  if (!FBook || FormPerson == nullptr) return;
+  // The elements are created in this order, and so they stand in the book file.
+  const std::shared_ptr<IXMLPersonType> person = FBook->Person()->Add();
+  person->SetFirstName(ToBook(FormPerson->FFirstName));
+  person->SetMiddle(ToBook(FormPerson->FMiddle));
+  person->SetLastName(ToBook(FormPerson->FLastName));
+  person->SetBirthday(ToBook(FormPerson->FBirthday));
+  FillNewAddress(*person->Address()->Add(), FormPerson->FAddrType);
+  // Ticking the box refills the sheet of the address shown so far, writing its placeholders; a
+  // current person or address that no longer exists shows nothing.
+  CheckBoxShowAll->setChecked(true);
+  FillPersonList(RadioGroupSort->ItemIndex() == 0);
+  FPersonNo = FBook->Person()->Count() - 1;
+  FAddrNo = 0;
+  SetActivePage(TabSheetAddr);
+  FEdited = true;
+  ShowAddress(FPersonNo, FAddrNo);
+}
 
 }  // namespace folkroll

@@ -1,11 +1,131 @@
+// Export Address and Import Address: one address as a small label=value text file.
+#include <QCoreApplication>
+
+#include "mainwindow/address_text_file.h"
 #include "mainwindow/form_main.h"
+#include "mainwindow/form_person.h"
+#include "platform/text8.h"
 
 namespace folkroll {
 
-void TFormMain::Export1Click() {}
+namespace {
 
-void TFormMain::Import1Click() {}
+const QString kTypeLabel = QStringLiteral("Type");
 
-int TFormMain::FindPersonByName(const QString&) { return -1; }
+// Import starts in the program's folder, showing address files first.
+FileDialogOptions AddressFileDialog() {
+  return {QCoreApplication::applicationDirPath(),
+          QStringLiteral("Address (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt")};
+}
+
+// The name key of a file: its first, middle and last name joined, as they stand.
+QString FileNameKey(const AddressTextFile& file) {
+  return file.Value(QString::fromLatin1(kFirstNameLabel)) +
+         file.Value(QString::fromLatin1(kMiddleLabel)) +
+         file.Value(QString::fromLatin1(kLastNameLabel));
+}
+
+}  // namespace
+
+void TFormMain::Export1Click() {
+  if (!FBook) return;
+  const int personNo = PersonNoOfRow(ListBox->currentRow());
+  if (personNo < 0) return;
+  FPersonNo = personNo;
+  FAddrNo = 0;
+  // The file is written from the grid, so the grid shows the first address first; edits pending
+  // there are dropped.
+  ShowAddress(FPersonNo, FAddrNo);
+  FEdited = false;
+
+  const QString type = ComboBoxAddr->itemText(ComboBoxAddr->currentIndex());
+  QStringList lines = ValueAddrEditor->Lines();
+  lines.prepend(kTypeLabel + u'=' + type);
+  const QString fileName =
+      ExportFileName(ValueAddrEditor->Value(QString::fromLatin1(kFirstNameLabel)),
+                     ValueAddrEditor->Value(QString::fromLatin1(kMiddleLabel)),
+                     ValueAddrEditor->Value(QString::fromLatin1(kLastNameLabel)), type);
+  // A bare name: the file goes to the working folder.
+  AddressTextFile(lines).Write(fileName);
+}
+
+void TFormMain::Import1Click() {
+  if (!FBook) return;
+  const std::optional<QString> chosen = dialogs_.OpenFile(AddressFileDialog());
+  if (!chosen) return;
+
+  AddressTextFile file = AddressTextFile::Read(*chosen);
+  const QString key = FileNameKey(file);
+  // Refused before the search below, which may create missing name elements in the book.
+  QString type = file.TakeValue(kTypeLabel);
+  const int found = FindPersonByName(key);
+
+  if (found < 0) {
+    if (!FormPerson) return;
+    FormPerson->FFirstName = file.Value(QString::fromLatin1(kFirstNameLabel));
+    FormPerson->FMiddle = file.Value(QString::fromLatin1(kMiddleLabel));
+    FormPerson->FLastName = file.Value(QString::fromLatin1(kLastNameLabel));
+    FormPerson->FBirthday = file.Value(QString::fromLatin1(kBirthdayLabel));
+    FormPerson->FAddrType = type;
+    AppendPerson();
+    // The new person is the last one. It is not looked up by its key again: with Show All on,
+    // showing an address gives an empty middle name a blank, both the new person's (whose key then
+    // no longer matches) and that of the person shown before (whose key then may).
+    FPersonNo = FBook->Person()->Count() - 1;
+    // The new address keeps only the lines the file brings.
+    const std::shared_ptr<IXMLAddressType> first =
+        FBook->Person()->Items(FPersonNo)->Address()->Items(0);
+    first->Street()->Clear();
+    first->Phone()->Clear();
+  } else {
+    FPersonNo = found;
+    const std::shared_ptr<IXMLAddressTypeList> addresses =
+        FBook->Person()->Items(FPersonNo)->Address();
+    const int count = addresses->Count();
+    QStringList types;
+    // One pass: each match lengthens the type that the later addresses are compared with.
+    for (int i = 0; i < count; ++i) {
+      types.append(FromBook(addresses->Items(i)->AddrType()));
+      if (types.back() == type) type += u'2';
+    }
+    types.append(type);
+    ComboBoxAddr->clear();
+    ComboBoxAddr->addItems(types);
+    // The imported address is the one the grid is about to show.
+    ComboBoxAddr->setCurrentIndex(count);
+    addresses->Add();
+  }
+  FAddrNo = FBook->Person()->Items(FPersonNo)->Address()->Count() - 1;
+
+  const std::shared_ptr<IXMLAddressType> imported =
+      FBook->Person()->Items(FPersonNo)->Address()->Items(FAddrNo);
+  const QString streetLabel = QString::fromLatin1(kStreetAddrLabel);
+  const QString phoneLabel = QString::fromLatin1(kPhoneLabel);
+  ValueAddrEditor->ClearRows();
+  for (const QString& line : file.Lines()) {
+    const QString label = LineLabel(line);
+    // The lines only need to exist here; the store below fills them from their rows.
+    if (label.contains(streetLabel)) imported->Street()->Add(ToBook(file.Value(label)));
+    if (label.contains(phoneLabel)) imported->Phone()->Add(ToBook(file.Value(label)));
+    ValueAddrEditor->AddLine(line);
+  }
+  FEdited = true;
+  StoreAddress(FPersonNo, FAddrNo);
+}
+
+int TFormMain::FindPersonByName(const QString& key) {
+  if (!FBook) return -1;
+  const std::string wanted = ToBook(key);
+  const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
+  const int personCount = persons->Count();
+  const int rows = ListBox->count();
+  for (int row = 0; row < rows; ++row) {
+    const int personNo = PersonNoOfRow(row);
+    if (personNo < 0 || personNo >= personCount) continue;
+    const std::shared_ptr<IXMLPersonType> person = persons->Items(personNo);
+    if (person->FirstName() + person->Middle() + person->LastName() == wanted) return personNo;
+  }
+  return -1;
+}
 
 }  // namespace folkroll

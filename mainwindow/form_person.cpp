@@ -60,19 +60,7 @@ int TFormPerson::ShowModal() {
   return exec();
 }
 
-void TFormPerson::CommitPendingEdit() {
-  // The cell editor being typed in keeps the focus of this window, also when the window itself
-  // has lost it.
-  QWidget* editor = focusWidget();
-  if (editor != nullptr && PersonEditor->viewport()->isAncestorOf(editor)) {
-    // commitData is a protected slot of the view; the meta-object reaches it.
-    QMetaObject::invokeMethod(PersonEditor, "commitData", Qt::DirectConnection,
-                              Q_ARG(QWidget*, editor));
-  }
-}
-
 void TFormPerson::FormCloseQuery(bool& CanClose) {
-  CommitPendingEdit();
   const Answer answer = dialogs_.ConfirmYesNoCancel(QStringLiteral("Add Record?"));
   CanClose = answer != Answer::Cancel;
   FAccepted = false;

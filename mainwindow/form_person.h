@@ -40,8 +40,6 @@ class TFormPerson : public QDialog {
 
  private:
   void FormCreate();
-  // A value the user is still typing belongs to the grid before the window reads it.
-  void CommitPendingEdit();
 
   Dialogs& dialogs_;
 };

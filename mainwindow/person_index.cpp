@@ -1,6 +1,8 @@
 #include "mainwindow/person_index.h"
 
 #include <QCollator>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <algorithm>
 #include <numeric>
 
@@ -42,7 +44,9 @@ void PersonIndex::Sort(const QLocale& locale) {
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(count);
+    QElapsedTimer t; t.start();
     for (int row = 0; row < count; ++row) keys.push_back(collator.sortKey(Line(row)));
+    fprintf(stderr, " keys %lld\n", t.restart());
     std::stable_sort(order.begin(), order.end(),
                      [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
   }

@@ -1,6 +1,8 @@
 #include "platform/value_list_editor.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 
 namespace folkroll {
@@ -24,6 +26,32 @@ class FlagScope {
   bool old_;
 };
 
+// Edits a value in a line edit that hands every keystroke to its cell at once: the cell never
+// holds an older value than the one on screen, so the change signal follows the typing and a
+// store or a page switch reads what the user sees.
+class CommitEachEditDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      auto* self = const_cast<CommitEachEditDelegate*>(this);
+      connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+    }
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    // The cell answers each commit with its new value; writing that same text back would move the
+    // cursor to the end and clear the editor's undo steps.
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line != nullptr && line->text() == index.data(Qt::EditRole).toString()) return;
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+};
+
 }  // namespace
 
 TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent) {
@@ -33,6 +61,7 @@ TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent)
   horizontalHeader()->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
   horizontalHeader()->setSectionsClickable(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setItemDelegate(new CommitEachEditDelegate(this));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FitValueColumn();
 

@@ -9,7 +9,8 @@ namespace folkroll {
 // A name/value grid: a title row ("Key" and "Value" until SetTitles), a fixed-width label column
 // the user cannot edit, a value column the user edits in place. Rows are only added and removed by
 // the program. Every change of the rows, by the program or by the user, emits stringsChange()
-// once, after the change; a program's SetValue that puts an equal value counts as a change.
+// once, after the change; a program's SetValue that puts an equal value counts as a change. A value
+// being typed reaches its cell with every keystroke, not only when the editor closes.
 class TValueListEditor : public QTableWidget {
   Q_OBJECT
 

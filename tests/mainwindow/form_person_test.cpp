@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "tests/support/scripted_dialogs.h"
@@ -174,7 +175,7 @@ TEST_F(FormPersonTest, AValueStillBeingTypedIsTaken) {
   QApplication::processEvents();
   auto* editor = form_.PersonEditor->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
-  editor->setText(QStringLiteral("Bea"));
+  QTest::keyClicks(editor, QStringLiteral("Bea"));
   dialogs_.AnswerYesNoCancel(Answer::Yes);
 
   form_.close();

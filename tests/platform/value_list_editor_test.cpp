@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 namespace folkroll {
 namespace {
@@ -133,14 +134,15 @@ TEST(TValueListEditor, TheUserEditsValuesInPlaceButNotLabels) {
   editor->clear();
   QTest::keyClicks(editor, "Millbrook");
   QTest::keyClick(editor, Qt::Key_Return);
-  QApplication::processEvents();  // the item view commits the editor's text in a queued call
+  QApplication::processEvents();  // the item view closes the editor in a queued call
   EXPECT_EQ(grid.editor.Lines(), (QStringList{"Town=Millbrook", "Fax=1"}));
-  EXPECT_EQ(grid.changes->count(), 1);
+  // One change per keystroke; Enter hands over nothing new.
+  EXPECT_EQ(grid.changes->count(), 9);
 
   // Edited to empty text, the row stays.
   grid.editor.item(1, 1)->setText("");
   EXPECT_EQ(grid.editor.Lines(), (QStringList{"Town=Millbrook", "Fax="}));
-  EXPECT_EQ(grid.changes->count(), 2);
+  EXPECT_EQ(grid.changes->count(), 10);
 
   // A label opens no editor.
   const QModelIndex label = grid.editor.model()->index(0, 0);
@@ -149,7 +151,58 @@ TEST(TValueListEditor, TheUserEditsValuesInPlaceButNotLabels) {
   grid.editor.edit(label);
   EXPECT_EQ(grid.editor.indexWidget(label), nullptr);
   EXPECT_EQ(grid.editor.Label(0), "Town");
-  EXPECT_EQ(grid.changes->count(), 2);
+  EXPECT_EQ(grid.changes->count(), 10);
+}
+
+// The cell holds what the open editor shows after every keystroke, wherever the cursor stands,
+// so code that reads the grid while the user is still typing reads the text on screen.
+TEST(TValueListEditor, EachKeystrokeReachesTheCellWhileTheEditorStaysOpen) {
+  Grid grid({"Town=Lindvik", "Fax=1"});
+  grid.editor.show();
+  const QModelIndex value = grid.editor.model()->index(0, 1);
+  grid.editor.setCurrentIndex(value);
+  grid.editor.edit(value);
+  auto* editor = qobject_cast<QLineEdit*>(grid.editor.indexWidget(value));
+  ASSERT_NE(editor, nullptr);
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QString cell;
+    int cursor;  // where the editor's cursor stands afterwards
+    int changes;
+  };
+  const Step steps[] = {
+      {"typed at the end",
+       [&] {
+         editor->end(false);  // the editor opens with its text selected
+         QTest::keyClicks(editor, "X");
+       },
+       "LindvikX", 8, 1},
+      {"typed in the middle",
+       [&] {
+         editor->setCursorPosition(4);
+         QTest::keyClicks(editor, "ab");
+       },
+       "LindabvikX", 6, 3},
+      {"erased", [&] { QTest::keyClick(editor, Qt::Key_Backspace); }, "LindavikX", 5, 4},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(grid.editor.Value("Town"), step.cell) << step.name;
+    EXPECT_EQ(editor->text(), step.cell) << step.name;
+    EXPECT_EQ(editor->cursorPosition(), step.cursor) << step.name;
+    EXPECT_EQ(grid.changes->count(), step.changes) << step.name;
+    EXPECT_EQ(grid.editor.indexWidget(value), editor) << step.name;
+  }
+  // Undo still knows the typing: the cell was never written back into the editor.
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(grid.editor.Value("Town"), "LindabvikX");
+  EXPECT_EQ(grid.changes->count(), 5);
+
+  // A value set by the program while the editor is open shows in it.
+  grid.editor.SetValue("Town", "Millbrook");
+  EXPECT_EQ(editor->text(), "Millbrook");
 }
 
 TEST(TValueListEditor, TitleRowAndAFixedLabelColumn) {
