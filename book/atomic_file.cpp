@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -80,6 +81,31 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// Collects small pieces into large writes.
+class FileSink : public ByteSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
+  void Write(std::string_view bytes) override {
+    if (buffer_.size() + bytes.size() > kCapacity) {
+      Flush();
+      if (bytes.size() >= kCapacity) {
+        WriteAll(fd_, bytes);
+        return;
+      }
+    }
+    buffer_.append(bytes);
+  }
+  void Flush() {
+    WriteAll(fd_, buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 1 << 20;
+  int fd_;
+  std::string buffer_;
+};
+
 // Makes the rename itself durable; file systems that cannot sync a folder are left as they are.
 void SyncFolder(const fs::path& target) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -92,10 +118,17 @@ void SyncFolder(const fs::path& target) {
 }  // namespace
 
 void ReplaceFile(const std::string& fileName, std::string_view bytes) {
+  ReplaceFileWith(fileName, [bytes](ByteSink& sink) { sink.Write(bytes); });
+}
+
+void ReplaceFileWith(const std::string& fileName,
+                     const std::function<void(ByteSink&)>& writeContents) {
   if (fileName.empty()) ThrowErrno(ENOENT);
   const fs::path target = TargetOf(fileName);
   TempFile temp(target);
-  WriteAll(temp.fd(), bytes);
+  FileSink sink(temp.fd());
+  writeContents(sink);
+  sink.Flush();
   if (fsync(temp.fd()) != 0) ThrowErrno(errno);
   struct stat old {};
   const mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();

@@ -1,11 +1,16 @@
 #include "book/book_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "book/book_error.h"
 #include "book/text_encoding.h"
@@ -42,18 +47,27 @@ std::size_t OffsetOf(pugi::xml_node node) {
   return offset < 0 ? 0 : static_cast<std::size_t>(offset);
 }
 
+// A way in which a parsed document is not a book, found on the tree alone; the offset is reported
+// on the parsed text, whose end stands for the offset atEnd.
+struct Failure {
+  std::size_t offset = 0;
+  std::string reason;
+  bool atEnd = false;
+};
+
 // The parser reads fragments so that text outside the root element reaches the tree instead of
 // being dropped silently; a book holds exactly one root element and no such text.
-void CheckDocumentLevel(const DocumentTree& tree, std::string_view text) {
+std::optional<Failure> DocumentLevelFailure(const DocumentTree& tree) {
   int elements = 0;
   for (pugi::xml_node child = tree.document.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-      FailAt(text, OffsetOf(child) + std::strspn(child.value(), " \t\r\n"),
-             "Text is not allowed outside the root element");
+      return Failure{OffsetOf(child) + std::strspn(child.value(), " \t\r\n"),
+                     "Text is not allowed outside the root element"};
     if (child.type() == pugi::node_element && ++elements > 1)
-      FailAt(text, OffsetOf(child), "Only one root element is allowed");
+      return Failure{OffsetOf(child), "Only one root element is allowed"};
   }
-  if (elements == 0) FailAt(text, text.size(), "No document element found");
+  if (elements == 0) return Failure{0, "No document element found", true};
+  return std::nullopt;
 }
 
 void DropBlankText(pugi::xml_node element) {
@@ -64,30 +78,82 @@ void DropBlankText(pugi::xml_node element) {
 }
 
 // Whitespace kept as the only content of an element belongs to text fields; in the elements that
-// hold fields it would stand beside the fields created later.
-void DropBlankContainerText(const DocumentTree& tree) {
+// hold fields it would stand beside the fields created later. The persons met on the way become
+// the tree's index of them.
+void DropBlankContainerText(DocumentTree& tree) {
   const pugi::xml_node root = tree.Root();
   if (!IsElementNamed(root, "Folkroll")) return;
   DropBlankText(root);
-  for (pugi::xml_node person = root.first_child(); person; person = person.next_sibling()) {
-    if (!IsElementNamed(person, "Person")) continue;
-    DropBlankText(person);
-    for (pugi::xml_node address = person.first_child(); address; address = address.next_sibling())
+  std::vector<pugi::xml_node> persons;
+  for (pugi::xml_node person = root.first_child(); person; person = person.next_sibling())
+    if (IsElementNamed(person, "Person")) persons.push_back(person);
+  for (std::size_t i = 0; i < persons.size(); ++i) {
+    if (i + kPrefetchAhead < persons.size()) PrefetchItem(persons[i + kPrefetchAhead]);
+    DropBlankText(persons[i]);
+    for (pugi::xml_node address = persons[i].first_child(); address;
+         address = address.next_sibling())
       if (IsElementNamed(address, "Address")) DropBlankText(address);
   }
+  tree.SeedIndex(root, "Person", std::move(persons));
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
+// A file's bytes in memory from the parser's allocator, so that the tree can take them over.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  ~FileBytes() {
+    if (data_ != nullptr) pugi::get_memory_deallocation_function()(data_);
+  }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::string_view View() const { return {data_, size_}; }
+  // False for a pipe or a device, whose bytes cannot be read a second time.
+  bool regularFile = false;
+
+  // Room for at least capacity bytes, the bytes read so far kept.
+  void Reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    auto* grown = static_cast<char*>(pugi::get_memory_allocation_function()(capacity));
+    if (grown == nullptr) throw std::bad_alloc();
+    if (size_ > 0) std::memcpy(grown, data_, size_);
+    if (data_ != nullptr) pugi::get_memory_deallocation_function()(data_);
+    data_ = grown;
+    capacity_ = capacity;
+  }
+  char* Free() const { return data_ + size_; }
+  std::size_t Room() const { return capacity_ - size_; }
+  void Grow(std::size_t count) { size_ += count; }
+  // Hands the memory over; the object is empty afterwards.
+  char* Release() {
+    char* data = data_;
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    return data;
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+void ReadWholeFile(const std::string& fileName, FileBytes& bytes) {
   auto fail = [&fileName](int error) {
     throw BookError(
         ReadFailureText("Cannot open file " + fileName + ": " + std::strerror(error), 0, ""));
   };
   const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(errno);
-  std::string bytes;
-  char buffer[65536];
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.regularFile = true;
+    // One more byte than the size, so that reaching the end needs no second buffer.
+    bytes.Reserve(static_cast<std::size_t>(status.st_size) + 1);
+  }
   for (;;) {
-    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (bytes.Room() == 0) bytes.Reserve(std::max<std::size_t>(65536, 2 * bytes.View().size()));
+    const ssize_t count = read(fd, bytes.Free(), bytes.Room());
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
@@ -95,10 +161,24 @@ std::string ReadWholeFile(const std::string& fileName) {
       close(fd);
       fail(error);
     }
-    bytes.append(buffer, static_cast<std::size_t>(count));
+    bytes.Grow(static_cast<std::size_t>(count));
   }
   close(fd);
-  return bytes;
+}
+
+// Checks the parsed tree and readies it; a failure is reported on text(), the text the parser
+// read, which is only built then.
+void FinishParse(DocumentTree& tree, const pugi::xml_parse_result& result,
+                 const TextEncoding& encoding, const std::function<std::string()>& text) {
+  const std::optional<Failure> failure =
+      result ? DocumentLevelFailure(tree)
+             : Failure{static_cast<std::size_t>(result.offset), result.description()};
+  if (failure) {
+    const std::string parsed = text();
+    FailAt(parsed, failure->atEnd ? parsed.size() : failure->offset, failure->reason);
+  }
+  DropBlankContainerText(tree);
+  tree.readEncoding = encoding;
 }
 
 }  // namespace
@@ -109,19 +189,37 @@ std::string ReadFailureText(std::string_view reason, int line, std::string_view 
 }
 
 void ParseBook(std::string_view bytes, DocumentTree& tree) {
+  if (IsPlainUtf8Book(bytes)) {
+    const pugi::xml_parse_result result = tree.document.load_buffer(
+        bytes.data(), bytes.size(), kBookParseOptions, pugi::encoding_utf8);
+    FinishParse(tree, result, PlainUtf8Encoding(), [bytes] { return std::string(bytes); });
+    return;
+  }
   const DecodedText decoded = DecodeBookBytes(bytes);
   if (!decoded.error.empty()) FailAt(decoded.text, decoded.text.size(), decoded.error);
   const std::string& text = decoded.text;
   const pugi::xml_parse_result result =
       tree.document.load_buffer(text.data(), text.size(), kBookParseOptions, pugi::encoding_utf8);
-  if (!result) FailAt(text, static_cast<std::size_t>(result.offset), result.description());
-  CheckDocumentLevel(tree, text);
-  DropBlankContainerText(tree);
-  tree.readEncoding = decoded.encoding;
+  FinishParse(tree, result, decoded.encoding, [&text] { return text; });
 }
 
 void ReadBookFile(const std::string& fileName, DocumentTree& tree) {
-  ParseBook(ReadWholeFile(fileName), tree);
+  FileBytes bytes;
+  ReadWholeFile(fileName, bytes);
+  if (!bytes.regularFile || !IsPlainUtf8Book(bytes.View())) {
+    ParseBook(bytes.View(), tree);
+    return;
+  }
+  // Most books: the tree takes the file's bytes over and is parsed in them, with no copy. The
+  // parser changes them, so a failure is shown on the file read again.
+  const std::size_t size = bytes.View().size();
+  const pugi::xml_parse_result result = tree.document.load_buffer_inplace_own(
+      bytes.Release(), size, kBookParseOptions, pugi::encoding_utf8);
+  FinishParse(tree, result, PlainUtf8Encoding(), [&fileName] {
+    FileBytes again;
+    ReadWholeFile(fileName, again);
+    return std::string(again.View());
+  });
 }
 
 }  // namespace folkroll::detail

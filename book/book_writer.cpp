@@ -11,15 +11,16 @@ namespace folkroll::detail {
 
 namespace {
 
-class StringWriter : public pugi::xml_writer {
+// Passes what the serializer writes on to a sink.
+class SinkWriter : public pugi::xml_writer {
  public:
-  explicit StringWriter(std::string& out) : out_(out) {}
+  explicit SinkWriter(ByteSink& sink) : sink_(sink) {}
   void write(const void* data, std::size_t size) override {
-    out_.append(static_cast<const char*>(data), size);
+    sink_.Write(std::string_view(static_cast<const char*>(data), size));
   }
 
  private:
-  std::string& out_;
+  ByteSink& sink_;
 };
 
 TextEncoding SaveEncoding(const DocumentTree& tree) {
@@ -44,8 +45,9 @@ TextEncoding SaveEncoding(const DocumentTree& tree) {
 }
 
 // Character references stand in for missing characters only in text and attribute values; a name,
-// comment or the like holding one cannot be written without changing it.
-void CheckEncodable(pugi::xml_node node, const TextEncoding& encoding) {
+// comment or the like holding one cannot be written without changing it. The walk keeps no stack
+// of its own: a hand-written book may nest elements deeper than the call stack could follow.
+void CheckEncodable(pugi::xml_node top, const TextEncoding& encoding) {
   auto check = [&encoding](const char* text) {
     if (const std::optional<char32_t> missing = FirstUnencodable(text, encoding)) {
       char code[16];
@@ -54,23 +56,36 @@ void CheckEncodable(pugi::xml_node node, const TextEncoding& encoding) {
                       " in a name, comment or CDATA section cannot be written in " + encoding.name);
     }
   };
-  if (node.type() != pugi::node_pcdata) {
-    check(node.name());
-    check(node.value());
+  pugi::xml_node node = top;
+  for (;;) {
+    if (node.type() != pugi::node_pcdata) {
+      check(node.name());
+      check(node.value());
+    }
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute())
+      check(attribute.name());
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != top && !node.next_sibling()) node = node.parent();
+    if (node == top) return;
+    node = node.next_sibling();
   }
-  for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-       attribute = attribute.next_attribute())
-    check(attribute.name());
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-    CheckEncodable(child, encoding);
 }
 
 }  // namespace
 
+void WriteNodeXml(pugi::xml_node node, ByteSink& sink) {
+  SinkWriter writer(sink);
+  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+}
+
 std::string NodeXml(pugi::xml_node node) {
   std::string text;
-  StringWriter writer(text);
-  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  StringSink sink(text);
+  WriteNodeXml(node, sink);
   return text;
 }
 
@@ -84,6 +99,21 @@ std::string DocumentBytes(const DocumentTree& tree) {
     text += '\n';
   }
   return EncodeBookText(text, encoding);
+}
+
+void WriteDocument(const DocumentTree& tree, ByteSink& sink) {
+  const TextEncoding encoding = SaveEncoding(tree);
+  if (encoding.kind != TextEncoding::Kind::kUtf8) {
+    sink.Write(DocumentBytes(tree));
+    return;
+  }
+  // UTF-8 is how the tree holds its text: it goes out as it is, node by node.
+  if (encoding.byteOrderMark) sink.Write("\xEF\xBB\xBF");
+  for (pugi::xml_node child = tree.document.first_child(); child; child = child.next_sibling()) {
+    if (!tree.IsBookNode(child)) continue;
+    WriteNodeXml(child, sink);
+    sink.Write("\n");
+  }
 }
 
 }  // namespace folkroll::detail

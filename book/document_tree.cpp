@@ -53,4 +53,11 @@ std::shared_ptr<ItemIndex> DocumentTree::IndexOf(pugi::xml_node parent,
   return index;
 }
 
+void DocumentTree::SeedIndex(pugi::xml_node parent, const std::string& itemName,
+                             std::vector<pugi::xml_node> items) {
+  seeded_ = std::make_shared<ItemIndex>();
+  seeded_->items = std::move(items);
+  indexes_[IndexKey{parent.internal_object(), itemName}] = seeded_;
+}
+
 }  // namespace folkroll::detail

@@ -13,6 +13,16 @@
 
 namespace folkroll::detail {
 
+// Asks the processor to fetch the memory of an item element and of its first children, which the
+// parser places together, far from the item before: a pass over many items in order reads each
+// without waiting when it asks a few items ahead.
+inline void PrefetchItem(pugi::xml_node item) {
+  constexpr int kCacheLines = 8;
+  const auto* memory = reinterpret_cast<const char*>(item.internal_object());
+  for (int line = 0; line < kCacheLines; ++line) __builtin_prefetch(memory + 64 * line);
+}
+inline constexpr std::size_t kPrefetchAhead = 4;
+
 // The item elements of one name under one parent, in document order.
 struct ItemIndex {
   std::vector<pugi::xml_node> items;
@@ -40,6 +50,10 @@ struct DocumentTree {
   // The index of parent's child elements named itemName, built on first request and shared by
   // every list over them while any of them uses it; the lists keep it current.
   std::shared_ptr<ItemIndex> IndexOf(pugi::xml_node parent, const std::string& itemName);
+  // Hands over an index built while the tree was read (the reader walks the persons anyway), so
+  // that the first list over those items finds it ready; the tree keeps it for its lifetime.
+  void SeedIndex(pugi::xml_node parent, const std::string& itemName,
+                 std::vector<pugi::xml_node> items);
 
  private:
   struct IndexKey {
@@ -55,6 +69,7 @@ struct DocumentTree {
 
   pugi::xml_node removed_;
   std::unordered_map<IndexKey, std::weak_ptr<ItemIndex>, IndexKeyHash> indexes_;
+  std::shared_ptr<ItemIndex> seeded_;
   std::size_t purgeAt_ = 64;
 };
 

@@ -33,6 +33,10 @@ int ItemList::Count() {
 pugi::xml_node ItemList::At(int index) {
   const std::vector<pugi::xml_node>& items = Items();
   if (index < 0 || static_cast<std::size_t>(index) >= items.size()) OutOfBounds(index);
+  // The person list reads every person of the book in order.
+  const auto ahead = static_cast<std::size_t>(index) + kPrefetchAhead;
+  if (index == nextIndex_ && ahead < items.size()) PrefetchItem(items[ahead]);
+  nextIndex_ = index + 1;
   return items[static_cast<std::size_t>(index)];
 }
 

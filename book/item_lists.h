@@ -42,6 +42,8 @@ class ItemList {
   pugi::xml_node parent_;
   std::string itemName_;
   std::shared_ptr<ItemIndex> index_;
+  // The index that follows the last one At was asked for.
+  int nextIndex_ = -1;
 };
 
 // IXMLNodeCollection's operations, for a list that implements Interface.

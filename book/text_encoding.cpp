@@ -3,9 +3,11 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "book/book_error.h"
@@ -98,12 +100,53 @@ std::string DeclaredEncodingName(std::string_view bytes) {
   return std::string(declaration.substr(pos, end - pos));
 }
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+
+// The bytes of word that stop a run of plain ASCII: those with the high bit set and, with
+// stopAtNul, NUL. The lowest byte so marked is exact (the NUL test may also mark bytes after a
+// NUL).
+std::uint64_t StopBytes(std::uint64_t word, bool stopAtNul) {
+  const std::uint64_t nulBytes = stopAtNul ? (word - kLowBits) & ~word : 0;
+  return (word | nulBytes) & kHighBits;
+}
+
+// The length of the longest start of bytes that is valid UTF-8 and, with stopAtNul, holds no NUL.
+// Books are mostly ASCII: runs of it are skipped eight bytes at a time, with letters of two bytes
+// in between.
+std::size_t ValidUtf8Length(std::string_view bytes, bool stopAtNul) {
+  const std::size_t size = bytes.size();
+  const char* data = bytes.data();
+  std::size_t pos = 0;
+  while (pos < size) {
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; pos + 8 <= size; pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + pos, sizeof word);
+        if (const std::uint64_t stop = StopBytes(word, stopAtNul)) {
+          pos += static_cast<std::size_t>(std::countr_zero(stop)) / 8;
+          break;
+        }
+      }
+      if (pos >= size) break;
+    }
+    const auto lead = static_cast<unsigned char>(data[pos]);
+    if (lead == 0 && stopAtNul) return pos;
+    if (lead < 0x80) {
+      ++pos;
+    } else if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < size &&
+               (static_cast<unsigned char>(data[pos + 1]) & 0xC0) == 0x80) {
+      pos += 2;
+    } else if (!NextCodePoint(bytes, pos)) {
+      return pos;
+    }
+  }
+  return pos;
+}
+
 // The longest start of bytes that is valid UTF-8, for showing where a fault lies.
 std::string ValidPrefix(std::string_view bytes) {
-  std::size_t pos = 0;
-  while (pos < bytes.size() && NextCodePoint(bytes, pos)) {
-  }
-  return std::string(bytes.substr(0, pos));
+  return std::string(bytes.substr(0, ValidUtf8Length(bytes, false)));
 }
 
 std::string InvalidBytes(const TextEncoding& encoding) {
@@ -246,6 +289,22 @@ std::optional<TextEncoding> EncodingNamed(std::string_view name) {
   return encoding;
 }
 
+TextEncoding PlainUtf8Encoding() {
+  TextEncoding utf8;
+  utf8.name = "UTF-8";
+  return utf8;
+}
+
+bool IsPlainUtf8Book(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+      bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("<\0?\0", 4)) ||
+      bytes.starts_with(std::string_view("\0<\0?", 4)))
+    return false;
+  const std::optional<TextEncoding> encoding = EncodingNamed(DeclaredEncodingName(bytes));
+  return encoding && encoding->kind != TextEncoding::Kind::kEightBit &&
+         ValidUtf8Length(bytes, true) == bytes.size();
+}
+
 DecodedText DecodeBookBytes(std::string_view bytes) {
   auto startsWith = [&](std::string_view prefix) { return bytes.starts_with(prefix); };
   DecodedText result;
@@ -272,9 +331,7 @@ DecodedText DecodeBookBytes(std::string_view bytes) {
       result = DecodeEightBit(bytes, *encoding);
     } else {
       // A declaration naming UTF-16 over bytes without a UTF-16 pattern: the bytes are UTF-8.
-      TextEncoding utf8;
-      utf8.name = "UTF-8";
-      result = DecodeUtf8(bytes, utf8);
+      result = DecodeUtf8(bytes, PlainUtf8Encoding());
     }
   }
   // XML text never holds U+0000; the parser would take it for the end of the text.

@@ -40,6 +40,12 @@ struct DecodedText {
 // else UTF-8; every byte must be valid in that encoding.
 DecodedText DecodeBookBytes(std::string_view bytes);
 
+// The encoding DecodeBookBytes gives UTF-8 bytes without a byte order mark.
+TextEncoding PlainUtf8Encoding();
+// True when DecodeBookBytes would take bytes as they are, without a fault: UTF-8 without a byte
+// order mark or a NUL, whose declaration names no other encoding. Such bytes are parsed in place.
+bool IsPlainUtf8Book(std::string_view bytes);
+
 // Encodes UTF-8 text. A character an 8-bit encoding lacks is written as a character reference
 // (&#NNN;), which is only correct in character data and attribute values; callers make sure that
 // names, comments and the like hold no such character (see FirstUnencodable).

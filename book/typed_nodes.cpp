@@ -1,5 +1,7 @@
 #include "book/typed_nodes.h"
 
+#include <utility>
+
 #include "book/date_time.h"
 
 namespace folkroll {
@@ -17,8 +19,10 @@ void TXMLFolkrollType::SetRemark(std::string_view value) {
   SetField("Remark", value);
 }
 
+// The lists of a person or an address are made on first use: the person list reads the names of
+// every person through a wrapper and never touches its addresses.
 TXMLPersonType::TXMLPersonType(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node node)
-    : NodeBase(tree, node), addresses_(std::make_shared<TXMLAddressTypeList>(tree, node)) {}
+    : NodeBase(std::move(tree), node) {}
 
 std::string TXMLPersonType::FirstName() {
   return GetField("FirstName");
@@ -33,6 +37,7 @@ std::string TXMLPersonType::Birthday() {
   return GetField("Birthday");
 }
 std::shared_ptr<IXMLAddressTypeList> TXMLPersonType::Address() {
+  if (!addresses_) addresses_ = std::make_shared<TXMLAddressTypeList>(SharedTree(), Node());
   return addresses_;
 }
 void TXMLPersonType::SetFirstName(std::string_view value) {
@@ -49,14 +54,13 @@ void TXMLPersonType::SetBirthday(std::string_view value) {
 }
 
 TXMLAddressType::TXMLAddressType(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node node)
-    : NodeBase(tree, node),
-      streets_(std::make_shared<TXMLString_List>(tree, node, "Street")),
-      phones_(std::make_shared<TXMLString_List>(tree, node, "Phone")) {}
+    : NodeBase(std::move(tree), node) {}
 
 std::string TXMLAddressType::AddrType() {
   return detail::ReadAttribute(Tree(), Node(), "AddrType");
 }
 std::shared_ptr<IXMLString_List> TXMLAddressType::Street() {
+  if (!streets_) streets_ = std::make_shared<TXMLString_List>(SharedTree(), Node(), "Street");
   return streets_;
 }
 std::string TXMLAddressType::Town() {
@@ -72,6 +76,7 @@ std::string TXMLAddressType::PostalCode() {
   return GetField("PostalCode");
 }
 std::shared_ptr<IXMLString_List> TXMLAddressType::Phone() {
+  if (!phones_) phones_ = std::make_shared<TXMLString_List>(SharedTree(), Node(), "Phone");
   return phones_;
 }
 std::string TXMLAddressType::Email() {

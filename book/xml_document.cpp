@@ -52,7 +52,8 @@ void TXMLDocument::SaveToFile() {
   if (!tree_) throw BookError("No active document");
   if (fileName_.empty()) throw BookError("Cannot save a book that has no file name");
   try {
-    detail::ReplaceFile(fileName_, detail::DocumentBytes(*tree_));
+    detail::ReplaceFileWith(
+        fileName_, [this](detail::ByteSink& sink) { detail::WriteDocument(*tree_, sink); });
   } catch (const BookError& error) {
     throw BookError("Cannot save file " + fileName_ + ": " + error.what());
   } catch (const std::system_error& error) {

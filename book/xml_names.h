@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -11,6 +12,16 @@ inline bool NameMatches(std::string_view nodeName, std::string_view name) {
   if (nodeName == name) return true;
   const std::size_t colon = nodeName.find(':');
   return colon != std::string_view::npos && nodeName.substr(colon + 1) == name;
+}
+
+// The same for a name as the parser holds it, without measuring its length first: the list and
+// the address sheet look up every field of every person this way.
+inline bool NameMatches(const char* nodeName, std::string_view name) {
+  std::size_t i = 0;
+  while (i < name.size() && nodeName[i] == name[i]) ++i;
+  if (i == name.size() && nodeName[i] == '\0') return true;
+  const char* colon = std::strchr(nodeName, ':');
+  return colon != nullptr && std::string_view(colon + 1) == name;
 }
 
 inline bool IsElementNamed(pugi::xml_node node, std::string_view name) {

@@ -93,16 +93,24 @@ void ShowEveryAddress(IXMLFolkrollType& book, bool showAll) {
   }
 }
 
-// Line breaks read back as LF whichever way they were written, as XML reads them.
-std::string NormalLineBreaks(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
+// The XML text as it reads back from a file: a carriage return in text is written as it is (the
+// writer escapes it only in attribute values), so it reads back as a line feed, and a text between
+// elements that was only blanks and line breaks then is dropped like any such text.
+std::string AsReadBack(std::string_view xml) {
+  std::string lines;
+  for (std::size_t i = 0; i < xml.size(); ++i) {
+    if (xml[i] != '\r') {
+      lines += xml[i];
+    } else if (i + 1 == xml.size() || xml[i + 1] != '\n') {
+      lines += '\n';
     }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i];
+    if (lines[i] != '>') continue;
+    const std::size_t end = lines.find_first_not_of(" \t\n", i + 1);
+    if (end != std::string::npos && end > i + 1 && lines[end] == '<') i = end - 1;
   }
   return out;
 }
@@ -117,7 +125,7 @@ void ExpectBook(const std::string& fileName, const std::string& expected, std::s
   } catch (const BookError& error) {
     Finding(std::string(what) + " does not open again: " + error.what());
   }
-  if (NormalLineBreaks(found) != NormalLineBreaks(expected))
+  if (AsReadBack(found) != AsReadBack(expected))
     Finding(std::string(what) + " opens with another tree");
 }
 

@@ -4,8 +4,8 @@
 #include <QLocale>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +25,8 @@ namespace {
 const std::vector<RegionalSettings>& Settings() {
   static const std::vector<RegionalSettings> settings = [] {
     std::vector<RegionalSettings> all{RegionalSettings{}, RegionalSettings{"", "", "", "", false}};
-    for (const char* name : {"en_US", "de_DE", "en_GB", "fr_CA", "hu_HU", "ja_JP", "ko_KR",
-                             "zh_TW", "ar_EG", "fa_IR", "bg_BG", "nl_NL", "sv_SE", "C"})
+    for (const char* name : {"en_US", "de_DE", "en_GB", "fr_CA", "hu_HU", "ja_JP", "ko_KR", "zh_TW",
+                             "ar_EG", "fa_IR", "bg_BG", "nl_NL", "sv_SE", "C"})
       all.push_back(RegionalSettingsFromLocale(QLocale(QString::fromLatin1(name))));
     return all;
   }();

@@ -64,9 +64,7 @@ void TFormMain::CreateListPage() {
   RadioGroupSort->setToolTip(QStringLiteral("Change sort order"));
   RadioGroupSort->SetItemIndex(0);
 
-  ListBox = new QListWidget;
-  // Rows of one height let the view lay out a book of many thousand persons at once.
-  ListBox->setUniformItemSizes(true);
+  ListBox = new TListBox;
   ListBox->setToolTip(QStringLiteral("Right-click to Add/Delete record"));
 
   auto* layout = new QVBoxLayout(TabSheetList);
@@ -177,7 +175,7 @@ void TFormMain::ConnectHandlers() {
   connect(About1, &QAction::triggered, this, Guard(&TFormMain::About1Click));
 
   connect(RadioGroupSort, &TRadioGroup::clicked, this, Guard(&TFormMain::RadioGroupSortClick));
-  connect(ListBox, &QListWidget::itemDoubleClicked, this, Guard(&TFormMain::ListBoxDblClick));
+  connect(ListBox, &TListBox::rowDoubleClicked, this, Guard(&TFormMain::ListBoxDblClick));
   connect(PageControl, &QTabWidget::currentChanged, this, &TFormMain::OnPageSwitched);
 
   // toggled, not clicked: a tick set by the program runs the handler too.

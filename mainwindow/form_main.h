@@ -2,11 +2,10 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +22,7 @@
 #include "mainwindow/person_index.h"
 #include "platform/dialogs.h"
 #include "platform/error_display.h"
+#include "platform/list_box.h"
 #include "platform/radio_group.h"
 #include "platform/url_opener.h"
 #include "platform/value_list_editor.h"
@@ -49,7 +49,7 @@ class TFormMain : public QMainWindow {
   QTabWidget* PageControl;
   QWidget* TabSheetList;
   TRadioGroup* RadioGroupSort;
-  QListWidget* ListBox;
+  TListBox* ListBox;
   QWidget* TabSheetAddr;
   QFrame* PanelTop;
   QCheckBox* CheckBoxShowAll;

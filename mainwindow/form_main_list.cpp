@@ -1,13 +1,10 @@
 // The person list, its sort order, opening a person and the page switches, Delete Record.
 #include "mainwindow/form_main.h"
 #include "platform/text8.h"
-#include <QElapsedTimer>
-#include <cstdio>
 
 namespace folkroll {
 
 void TFormMain::FillPersonList(bool byLastName) {
-  QElapsedTimer t; t.start();
   FNameIndex.Clear();
   if (FBook) {
     const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
@@ -15,20 +12,15 @@ void TFormMain::FillPersonList(bool byLastName) {
     FNameIndex.Reserve(count);
     for (int personNo = 0; personNo < count; ++personNo) {
       const std::shared_ptr<IXMLPersonType> person = persons->Items(personNo);
-      FNameIndex.Add(DisplayName(FromBook(person->FirstName()), FromBook(person->Middle()),
-                                 FromBook(person->LastName()), byLastName),
-                     personNo);
+      // Read in this order: each read creates its field where it is missing.
+      const std::string firstName = person->FirstName();
+      const std::string middle = person->Middle();
+      const std::string lastName = person->LastName();
+      FNameIndex.Add(BookDisplayName(firstName, middle, lastName, byLastName), personNo);
     }
-    fprintf(stderr, "names %lld\n", t.restart());
     FNameIndex.Sort();
-    fprintf(stderr, "sort %lld\n", t.restart());
   }
-  ListBox->clear();
-  fprintf(stderr, "clear %lld\n", t.restart());
-  auto nn = FNameIndex.Names();
-  fprintf(stderr, "Names %lld\n", t.restart());
-  ListBox->addItems(nn);
-  fprintf(stderr, "add %lld\n", t.restart());
+  ListBox->SetItems(FNameIndex.Names());
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
 }
 

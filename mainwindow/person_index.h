@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace folkroll {
@@ -11,6 +14,9 @@ namespace folkroll {
 // otherwise "First Middle Last". Empty parts keep their separators; nothing is trimmed.
 QString DisplayName(const QString& firstName, const QString& middle, const QString& lastName,
                     bool byLastName);
+// The same display name built from the names as the book holds them (UTF-8), in one piece.
+QString BookDisplayName(std::string_view firstName, std::string_view middle,
+                        std::string_view lastName, bool byLastName);
 
 // The person index behind the person list: one entry per listed person, its display name and its
 // person number (position in the book's Person list). Row i of the list is entry i, so persons
@@ -23,12 +29,19 @@ class PersonIndex {
     bool operator==(const Entry&) const = default;
   };
 
+  PersonIndex();
+  ~PersonIndex();
+  PersonIndex(PersonIndex&&) noexcept;
+  PersonIndex& operator=(PersonIndex&&) noexcept;
+
   void Clear() { entries_.clear(); }
   void Reserve(int count) { entries_.reserve(count); }
   void Add(QString name, int personNo) { entries_.push_back({std::move(name), personNo}); }
 
   // Sorts the entries by their lines "name=number", compared whole with letter case ignored by
-  // the locale's collation. Each line's collation key is built once.
+  // the locale's collation. The index remembers the keys and the order of its latest sort in each
+  // order, so a list rebuilt after a small change, or sorted back to the other order, only works
+  // on the lines that are new.
   void Sort(const QLocale& locale = QLocale());
 
   int Count() const { return static_cast<int>(entries_.size()); }
@@ -39,7 +52,13 @@ class PersonIndex {
   QStringList Names() const;
 
  private:
+  class SortMemory;
+  // The share of a sample of the entries whose lines memory holds.
+  double MatchShare(SortMemory& memory) const;
+
   std::vector<Entry> entries_;
+  // The latest sort, and the latest one of the other order.
+  std::array<std::unique_ptr<SortMemory>, 2> memories_;
 };
 
 }  // namespace folkroll

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QListView>
+#include <QString>
+#include <QStringList>
+#include <QStringListModel>
+
+namespace folkroll {
+
+// One row of a TListBox, shaped like a list widget item so that code reading "item(row)->text()"
+// reads it unchanged.
+class TListBoxRow {
+ public:
+  explicit TListBoxRow(QString text) : text_(std::move(text)) {}
+  QString text() const { return text_; }
+  const TListBoxRow* operator->() const { return this; }
+
+ private:
+  QString text_;
+};
+
+// A list box of text rows: a list view over a string list, filled whole at once. A book of a
+// hundred thousand persons is listed without an item object per row. The user selects one row;
+// the rows cannot be edited.
+class TListBox : public QListView {
+  Q_OBJECT
+
+ public:
+  explicit TListBox(QWidget* parent = nullptr);
+
+  int count() const;
+  // The selected row, or -1.
+  int currentRow() const;
+  // Selects row; a row outside the list selects none.
+  void setCurrentRow(int row);
+  TListBoxRow item(int row) const;
+
+  // Replaces every row; no row is selected afterwards.
+  void SetItems(const QStringList& rows);
+  void clear() { SetItems({}); }
+
+ signals:
+  // The user double-clicked a row.
+  void rowDoubleClicked();
+
+ private:
+  QStringListModel model_;
+};
+
+}  // namespace folkroll
