@@ -1,11 +1,12 @@
 #!/bin/sh
 # Starts the program on a book named by its settings file, waits for its window to show the book's
-# title, ends it with SIGTERM and checks that the closing saved the book grown by showing its first
+# title, ends it with a signal (TERM unless given) and checks that the closing saved the book grown by showing its first
 # address: the fields the book lacked are in the file now.
-# Usage: start_show_save.sh <program> <book fixture>
+# Usage: start_show_save.sh <program> <book fixture> [TERM|INT]
 set -eu
 program=$1
 fixture=$2
+signal=${3:-TERM}
 
 if [ -z "${FOLKROLL_E2E_IN_XVFB:-}" ]; then
   FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a sh "$0" "$@"
@@ -49,12 +50,12 @@ until xdotool search --name '^Folkroll:Chess Club$' >/dev/null 2>&1; do
   sleep 0.1
 done
 
-kill -TERM "$pid"
+kill -"$signal" "$pid"
 status=0
 wait "$pid" || status=$?
 pid=
 if [ "$status" -ne 0 ]; then
-  echo "the program ended with status $status after SIGTERM"
+  echo "the program ended with status $status after SIG$signal"
   exit 1
 fi
 
