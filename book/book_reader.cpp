@@ -166,6 +166,26 @@ void ReadWholeFile(const std::string& fileName, FileBytes& bytes) {
   close(fd);
 }
 
+// The offset of the first character reference to U+0000, which XML forbids and the tree could not
+// hold: its text would silently end there.
+std::optional<std::size_t> NulReferenceAt(std::string_view text) {
+  for (std::size_t at = text.find("&#"); at != std::string_view::npos;
+       at = text.find("&#", at + 2)) {
+    std::size_t i = at + 2;
+    const bool hex = i < text.size() && text[i] == 'x';
+    if (hex) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] == '0') ++i;
+    if (i > digits && i < text.size() && text[i] == ';') return at;
+  }
+  return std::nullopt;
+}
+
+void CheckCharacterReferences(std::string_view text) {
+  if (const std::optional<std::size_t> at = NulReferenceAt(text))
+    FailAt(text, *at, "Invalid character reference");
+}
+
 // Checks the parsed tree and readies it; a failure is reported on text(), the text the parser
 // read, which is only built then.
 void FinishParse(DocumentTree& tree, const pugi::xml_parse_result& result,
@@ -190,6 +210,7 @@ std::string ReadFailureText(std::string_view reason, int line, std::string_view 
 
 void ParseBook(std::string_view bytes, DocumentTree& tree) {
   if (IsPlainUtf8Book(bytes)) {
+    CheckCharacterReferences(bytes);
     const pugi::xml_parse_result result = tree.document.load_buffer(
         bytes.data(), bytes.size(), kBookParseOptions, pugi::encoding_utf8);
     FinishParse(tree, result, PlainUtf8Encoding(), [bytes] { return std::string(bytes); });
@@ -198,6 +219,7 @@ void ParseBook(std::string_view bytes, DocumentTree& tree) {
   const DecodedText decoded = DecodeBookBytes(bytes);
   if (!decoded.error.empty()) FailAt(decoded.text, decoded.text.size(), decoded.error);
   const std::string& text = decoded.text;
+  CheckCharacterReferences(text);
   const pugi::xml_parse_result result =
       tree.document.load_buffer(text.data(), text.size(), kBookParseOptions, pugi::encoding_utf8);
   FinishParse(tree, result, decoded.encoding, [&text] { return text; });
@@ -212,6 +234,7 @@ void ReadBookFile(const std::string& fileName, DocumentTree& tree) {
   }
   // Most books: the tree takes the file's bytes over and is parsed in them, with no copy. The
   // parser changes them, so a failure is shown on the file read again.
+  CheckCharacterReferences(bytes.View());
   const std::size_t size = bytes.View().size();
   const pugi::xml_parse_result result = tree.document.load_buffer_inplace_own(
       bytes.Release(), size, kBookParseOptions, pugi::encoding_utf8);

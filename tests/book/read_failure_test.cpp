@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Invalid byte sequence for encoding UTF-8", 2, "<Remark>caf"},
         FailureCase{"NulCharacter", std::string("<Folkroll/>\0", 12), "Invalid character U+0000", 1,
                     "<Folkroll/>"},
+        // The tree's text would silently end at such a character.
+        FailureCase{"NulCharacterReference", "<Folkroll>\n<Remark>&#x0;Flat 3</Remark></Folkroll>",
+                    "Invalid character reference", 2, "<Remark>&#x0;Flat 3</Remark></Folkroll>"},
+        FailureCase{"NulDecimalReferenceInAnAttribute",
+                    "<Folkroll><Person><Address AddrType=\"&#00;\"/></Person></Folkroll>",
+                    "Invalid character reference", 1, "<Folkroll><Person><Address AddrType=\"&#0"},
         FailureCase{"UnsupportedEncoding",
                     "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<Folkroll/>",
                     "Unsupported encoding \"Shift_JIS\"", 1,
