@@ -1,5 +1,6 @@
 // Export Address and Import Address: one address as a small label=value text file.
 #include <QCoreApplication>
+#include <vector>
 
 #include "mainwindow/address_text_file.h"
 #include "mainwindow/form_main.h"
@@ -118,14 +119,27 @@ int TFormMain::FindPersonByName(const QString& key) {
   const std::string wanted = ToBook(key);
   const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
   const int personCount = persons->Count();
+  // The list row of each listed person; a person without a row is never found.
+  std::vector<int> rowOfPerson(static_cast<std::size_t>(personCount), -1);
   const int rows = ListBox->count();
   for (int row = 0; row < rows; ++row) {
     const int personNo = PersonNoOfRow(row);
-    if (personNo < 0 || personNo >= personCount) continue;
-    const std::shared_ptr<IXMLPersonType> person = persons->Items(personNo);
-    if (person->FirstName() + person->Middle() + person->LastName() == wanted) return personNo;
+    if (personNo >= 0 && personNo < personCount)
+      rowOfPerson[static_cast<std::size_t>(personNo)] = row;
   }
-  return -1;
+  // The persons are read in the book's order, which is far quicker on a large book than the
+  // list's; of those that match, the one listed first wins.
+  int foundRow = -1;
+  int found = -1;
+  for (int personNo = 0; personNo < personCount; ++personNo) {
+    const int row = rowOfPerson[static_cast<std::size_t>(personNo)];
+    if (row < 0 || (foundRow >= 0 && row > foundRow)) continue;
+    const std::shared_ptr<IXMLPersonType> person = persons->Items(personNo);
+    if (person->FirstName() + person->Middle() + person->LastName() != wanted) continue;
+    foundRow = row;
+    found = personNo;
+  }
+  return found;
 }
 
 }  // namespace folkroll

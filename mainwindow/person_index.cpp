@@ -2,10 +2,10 @@
 
 #include <QCollator>
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <string>
-#include <thread>
+
+#include "mainwindow/in_slices.h"
 
 namespace folkroll {
 
@@ -44,37 +44,27 @@ class KeyMaker {
   std::optional<QCollator> collator_;
 };
 
-// How many slices InSlices cuts count items into: one for a small task, else one per core.
-std::size_t SliceCount(std::size_t count) {
-  constexpr std::size_t kParallelFrom = 4096;
-  if (count < kParallelFrom) return 1;
-  return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 4);
-}
-
-// The start of slice number slice of count items.
-std::size_t SliceStart(std::size_t count, std::size_t slice) {
-  return count * slice / SliceCount(count);
-}
-
-// Runs work(begin, end) over [0, count) in SliceCount slices, one per thread; the calling thread
-// takes the last slice. The first exception of any slice is passed on.
-template <class Work>
-void InSlices(std::size_t count, const Work& work) {
-  const std::size_t slices = SliceCount(count);
-  std::vector<std::exception_ptr> failures(slices);
-  auto run = [&](std::size_t slice) {
-    try {
-      work(SliceStart(count, slice), SliceStart(count, slice + 1));
-    } catch (...) {
-      failures[slice] = std::current_exception();
+// Sorts rows that stand nearly in order already, shifting each row back past those it belongs
+// before. knownInOrder(a, b) tells where a before b is known to be right, so that the two need no
+// comparing. Gives false, the rows in some order, when they stood too far from order for this.
+template <class Less, class Known>
+bool SortNearlySorted(std::vector<int>& rows, const Less& less, const Known& knownInOrder) {
+  const std::size_t budget = 4 * rows.size() + 1024;
+  std::size_t moves = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const int row = rows[i];
+    std::size_t at = i;
+    while (at > 0 && !knownInOrder(rows[at - 1], row) && less(row, rows[at - 1])) {
+      rows[at] = rows[at - 1];
+      --at;
+      if (++moves > budget) {
+        rows[at] = row;
+        return false;
+      }
     }
-  };
-  std::vector<std::thread> helpers;
-  for (std::size_t slice = 0; slice + 1 < slices; ++slice) helpers.emplace_back(run, slice);
-  run(slices - 1);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
+    rows[at] = row;
+  }
+  return true;
 }
 
 }  // namespace
@@ -120,6 +110,16 @@ class PersonIndex::SortMemory {
     Line& line = byPerson[personNo];
     return line.sortNo == sortNo && line.key && line.name == entry.name ? &line : nullptr;
   }
+  // The remembered line of the same name one person number away: entry's person, moved by a
+  // person deleted or added before it. Its line is new, but its place is a good guess.
+  Line* FindMoved(const Entry& entry) {
+    for (const long personNo : {long{entry.personNo} + 1, long{entry.personNo} - 1}) {
+      if (personNo < 0 || personNo >= static_cast<long>(byPerson.size())) continue;
+      Line& line = byPerson[static_cast<std::size_t>(personNo)];
+      if (line.sortNo == sortNo && line.name == entry.name) return &line;
+    }
+    return nullptr;
+  }
 
   QLocale locale;
   int sortNo = 0;
@@ -154,8 +154,18 @@ double PersonIndex::MatchShare(SortMemory& memory) const {
   return sampled == 0 ? 0 : static_cast<double>(matches) / sampled;
 }
 
+// The work of one sort, row by row: each row's key, and the rows in order.
+struct PersonIndex::SortWork {
+  std::vector<std::optional<LineKey>> keys;
+  // Rows whose lines memory holds, with their keys: their order among each other is known.
+  std::vector<char> recalled;
+  // The recalled rows and those of a moved person, in memory's order: nearly sorted.
+  std::vector<int> placed;
+  std::vector<int> fresh;  // the other rows
+  std::vector<int> order;  // every row, sorted
+};
+
 void PersonIndex::Sort(const QLocale& locale) {
-  const std::size_t count = entries_.size();
   // The memory that matches the entries best: the latest sort, or the one of the other order when
   // the order was switched back.
   for (std::unique_ptr<SortMemory>& memory : memories_)
@@ -164,96 +174,111 @@ void PersonIndex::Sort(const QLocale& locale) {
   if (memories_[1] && MatchShare(*memories_[1]) > latestShare)
     std::swap(memories_[0], memories_[1]);
   SortMemory* memory = memories_[0].get();
+  const double share = memory != nullptr ? MatchShare(*memory) : 0;
   // A memory of this order becomes this sort's memory; one of the other order is kept for the
   // next switch.
-  const bool sameOrder = memory != nullptr && 2 * MatchShare(*memory) >= 1;
+  const bool sameOrder = 2 * share >= 1;
 
-  // The lines of that sort keep their order from it; the others are sorted anew.
-  std::vector<std::optional<LineKey>> keys(count);
+  SortWork work;
+  // A memory that holds none of the lines (the first switch to the other order) is not searched.
+  Recall(share > 0 ? memory : nullptr, sameOrder, work);
+  SortRows(locale, work);
+  std::unique_ptr<SortMemory> next =
+      sameOrder ? std::move(memories_[0]) : std::make_unique<SortMemory>(locale);
+  Remember(*next, work);
+  if (!sameOrder) memories_[1] = std::move(memories_[0]);
+  memories_[0] = std::move(next);
+
+  std::vector<Entry> sorted;
+  sorted.reserve(entries_.size());
+  for (int row : work.order) sorted.push_back(std::move(entries_[static_cast<std::size_t>(row)]));
+  entries_ = std::move(sorted);
+}
+
+void PersonIndex::Recall(SortMemory* memory, bool takeKeys, SortWork& work) {
+  const std::size_t count = entries_.size();
+  work.keys.resize(count);
+  work.recalled.assign(count, 0);
   std::vector<int> byRank;
-  std::vector<int> fresh;
   for (std::size_t row = 0; row < count; ++row) {
     SortMemory::Line* line = memory ? memory->Find(entries_[row]) : nullptr;
+    const bool recalled = line != nullptr;
+    if (line == nullptr && memory != nullptr) line = memory->FindMoved(entries_[row]);
     if (line == nullptr) {
-      fresh.push_back(static_cast<int>(row));
+      work.fresh.push_back(static_cast<int>(row));
       continue;
     }
     // One copy of the name serves both.
     entries_[row].name = line->name;
-    if (sameOrder) {
-      keys[row] = std::move(line->key);
+    if (recalled && takeKeys) {
+      work.keys[row] = std::move(line->key);
       line->key.reset();
-    } else {
-      keys[row] = line->key;
+    } else if (recalled) {
+      work.keys[row] = line->key;
     }
     const auto rank = static_cast<std::size_t>(line->rank);
     if (rank >= byRank.size()) byRank.resize(rank + 1, -1);
     if (byRank[rank] < 0) {
       byRank[rank] = static_cast<int>(row);
+      work.recalled[row] = recalled ? 1 : 0;
     } else {
-      fresh.push_back(static_cast<int>(row));
+      work.fresh.push_back(static_cast<int>(row));
     }
   }
-  std::vector<int> kept;
-  kept.reserve(count - fresh.size());
+  work.placed.reserve(count - work.fresh.size());
   for (int row : byRank)
-    if (row >= 0) kept.push_back(row);
+    if (row >= 0) work.placed.push_back(row);
+}
 
+void PersonIndex::SortRows(const QLocale& locale, SortWork& work) const {
   // Keys for the new lines, made on all cores: the collation is the costly part.
   std::vector<int> missing;
-  for (int row : fresh)
-    if (!keys[static_cast<std::size_t>(row)]) missing.push_back(row);
-  std::vector<QString> lines(missing.size());
-  for (std::size_t i = 0; i < missing.size(); ++i) lines[i] = Line(missing[i]);
+  for (std::size_t row = 0; row < work.keys.size(); ++row)
+    if (!work.keys[row]) missing.push_back(static_cast<int>(row));
   InSlices(missing.size(), [&](std::size_t begin, std::size_t end) {
     const KeyMaker maker(locale);
     for (std::size_t i = begin; i < end; ++i)
-      keys[static_cast<std::size_t>(missing[i])] = maker.Make(lines[i]);
+      work.keys[static_cast<std::size_t>(missing[i])] = maker.Make(Line(missing[i]));
   });
 
   // Lines of equal keys (only equal entries have them) stay in row order.
-  auto before = [&keys](int a, int b) {
+  auto before = [&keys = work.keys](int a, int b) {
     const int order =
         keys[static_cast<std::size_t>(a)]->Compare(*keys[static_cast<std::size_t>(b)]);
     return order < 0 || (order == 0 && a < b);
   };
-  // The new lines are sorted in slices on all cores, then merged.
-  auto at = [&fresh](std::size_t slice) {
-    return fresh.begin() + static_cast<std::ptrdiff_t>(SliceStart(fresh.size(), slice));
+  auto bothRecalled = [&recalled = work.recalled](int a, int b) {
+    return recalled[static_cast<std::size_t>(a)] != 0 && recalled[static_cast<std::size_t>(b)] != 0;
   };
-  InSlices(fresh.size(), [&](std::size_t begin, std::size_t end) {
-    std::sort(fresh.begin() + static_cast<std::ptrdiff_t>(begin),
-              fresh.begin() + static_cast<std::ptrdiff_t>(end), before);
-  });
-  for (std::size_t slice = 1; slice < SliceCount(fresh.size()); ++slice)
-    std::inplace_merge(fresh.begin(), at(slice), at(slice + 1), before);
+  if (!SortNearlySorted(work.placed, before, bothRecalled)) SortInSlices(work.placed, before);
+  SortInSlices(work.fresh, before);
+  work.order.reserve(entries_.size());
+  std::merge(work.placed.begin(), work.placed.end(), work.fresh.begin(), work.fresh.end(),
+             std::back_inserter(work.order), before);
+}
 
-  std::vector<int> order;
-  order.reserve(count);
-  std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), std::back_inserter(order),
-             before);
-
-  std::unique_ptr<SortMemory> next =
-      sameOrder ? std::move(memories_[0]) : std::make_unique<SortMemory>(locale);
-  const int sortNo = ++next->sortNo;
-  std::vector<Entry> sorted;
-  sorted.reserve(count);
+void PersonIndex::Remember(SortMemory& memory, SortWork& work) const {
+  const std::size_t count = entries_.size();
+  const int sortNo = ++memory.sortNo;
+  std::vector<int> rankOf(count);
+  for (std::size_t rank = 0; rank < count; ++rank)
+    rankOf[static_cast<std::size_t>(work.order[rank])] = static_cast<int>(rank);
+  // Rows are in person order: the memory is written front to back.
   std::size_t persons = 0;
-  for (std::size_t rank = 0; rank < count; ++rank) {
-    const auto row = static_cast<std::size_t>(order[rank]);
+  for (std::size_t row = 0; row < count; ++row) {
     const Entry& entry = entries_[row];
-    if (entry.personNo >= 0) {
-      const auto personNo = static_cast<std::size_t>(entry.personNo);
-      persons = std::max(persons, personNo + 1);
-      if (personNo >= next->byPerson.size()) next->byPerson.resize(personNo + 1);
-      next->byPerson[personNo] = {entry.name, std::move(keys[row]), static_cast<int>(rank), sortNo};
-    }
-    sorted.push_back(std::move(entries_[row]));
+    if (entry.personNo < 0) continue;
+    const auto personNo = static_cast<std::size_t>(entry.personNo);
+    persons = std::max(persons, personNo + 1);
+    if (personNo >= memory.byPerson.size()) memory.byPerson.resize(personNo + 1);
+    SortMemory::Line& line = memory.byPerson[personNo];
+    // A kept line holds the entry's very name already.
+    if (line.name.constData() != entry.name.constData()) line.name = entry.name;
+    line.key = std::move(work.keys[row]);
+    line.rank = rankOf[row];
+    line.sortNo = sortNo;
   }
-  next->byPerson.resize(persons);
-  entries_ = std::move(sorted);
-  if (!sameOrder) memories_[1] = std::move(memories_[0]);
-  memories_[0] = std::move(next);
+  memory.byPerson.resize(persons);
 }
 
 }  // namespace folkroll

@@ -53,8 +53,16 @@ class PersonIndex {
 
  private:
   class SortMemory;
+  struct SortWork;
   // The share of a sample of the entries whose lines memory holds.
   double MatchShare(SortMemory& memory) const;
+  // Takes from memory the keys of the lines it holds (the keys themselves when takeKeys is set,
+  // else copies) and their order there.
+  void Recall(SortMemory* memory, bool takeKeys, SortWork& work);
+  // Makes the missing keys, sorts the new lines and merges them with the kept ones.
+  void SortRows(const QLocale& locale, SortWork& work) const;
+  // Writes the sorted lines into memory, a new sort of it.
+  void Remember(SortMemory& memory, SortWork& work) const;
 
   std::vector<Entry> entries_;
   // The latest sort, and the latest one of the other order.

@@ -1,0 +1,365 @@
+#include "bench/book_benchmark.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/book_generator.h"
+#include "bench/floor.h"
+#include "bench/memory_probe.h"
+#include "bench/timing.h"
+#include "bench/window_session.h"
+#include "platform/text8.h"
+
+namespace folkroll::bench {
+
+namespace {
+
+// The goals of the commands at the goal size.
+const Goal kOpenGoal{1.5, {}};
+const Goal kSaveGoal{1.3, {}};
+const Goal kSaveAsGoal{1.5, {}};
+const Goal kFrameGoal{16, {}};
+const Goal kListGoal{150, {}};
+const Goal kNoSaveNote{0, "the book's folder moved away, so the save fails at once"};
+const Goal kNoGoal{};
+
+std::string Local(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+// The files of one book size: the working folder holds the settings file and the address text
+// files; the books lie in a folder of their own, which can be moved away to keep a command's save
+// from writing.
+class BookFolder {
+ public:
+  explicit BookFolder(int persons) {
+    if (!root_.isValid()) throw std::runtime_error("cannot make a temporary folder");
+    QDir(root_.path()).mkpath(QStringLiteral("books"));
+    WriteBook(Local(Book()), persons, 1);
+    WriteBook(Local(SecondBook()), persons, 2);
+  }
+
+  QString Working() const { return root_.path(); }
+  QString Book() const { return Books() + QStringLiteral("/book.xml"); }
+  QString SecondBook() const { return Books() + QStringLiteral("/second.xml"); }
+  QString Copy() const { return Books() + QStringLiteral("/copy.xml"); }
+  QString FloorFile() const { return Books() + QStringLiteral("/floor.xml"); }
+  QString TextFile(const QString& name) const { return root_.filePath(name); }
+
+  void MoveBooksAway() const { Rename(Books(), Away()); }
+  void BringBooksBack() const { Rename(Away(), Books()); }
+
+ private:
+  QString Books() const { return root_.filePath(QStringLiteral("books")); }
+  QString Away() const { return root_.filePath(QStringLiteral("books.away")); }
+  static void Rename(const QString& from, const QString& to) {
+    if (!QDir().rename(from, to)) throw std::runtime_error("cannot rename " + from.toStdString());
+  }
+
+  QTemporaryDir root_;
+};
+
+// Measures the floor on the book file as the program leaves it.
+void MeasureFloor(const BookFolder& folder, int persons, int runs, ResultTable& table) {
+  const std::string book = Local(folder.Book());
+  std::unique_ptr<pugi::xml_document> document;
+  const double parse = MedianMs(runs,
+                                {[&](int) { document = std::make_unique<pugi::xml_document>(); },
+                                 [&](int) { BareParse(book, *document); },
+                                 {}},
+                                "bare parse");
+  const double save = MedianMs(
+      runs, {{}, [&](int) { BareSave(*document, Local(folder.FloorFile())); }, {}}, "bare save");
+  const double copy = MedianMs(
+      runs, {{}, [&](int) { PlainCopy(book, Local(folder.FloorFile())); }, {}}, "plain copy");
+  QFile::remove(folder.FloorFile());
+  table.SetFloor(Floor::kParse, persons, parse);
+  table.SetFloor(Floor::kSave, persons, save);
+  table.Add("Floor: bare pugixml parse", persons, parse);
+  table.Add("Floor: bare pugixml save, fsync", persons, save);
+  table.Add("Floor: plain file copy, fsync", persons, copy);
+  table.SetFileSize(persons, static_cast<double>(QFileInfo(folder.Book()).size()) / 1e6);
+}
+
+void MeasureMemory(const BookFolder& folder, int persons, ResultTable& table) {
+  const MemoryUse bare = ProbeMemory(QStringLiteral("parse"), folder.Book());
+  const MemoryUse window = ProbeMemory(QStringLiteral("window"), folder.Book());
+  table.SetFloor(Floor::kTree, persons, static_cast<double>(bare.peakKb) / 1024);
+  table.Add("Peak memory of opening", persons, static_cast<double>(window.peakKb) / 1024,
+            Floor::kTree, {1.5, {}}, "MB");
+  table.Add("Floor: peak memory of the bare parse", persons,
+            static_cast<double>(bare.peakKb) / 1024, Floor::kNone, kNoGoal, "MB");
+}
+
+// The commands on the open window.
+class Commands {
+ public:
+  Commands(const BookFolder& folder, WindowSession& session, int persons, int runs,
+           ResultTable& table)
+      : folder_(folder), session_(session), persons_(persons), runs_(runs), table_(table) {}
+
+  void Run() {
+    LoadBook();
+    SortSwitch();
+    RowCommands();
+    Saves();
+    ListCommands();
+    Transfer();
+  }
+
+ private:
+  TFormMain& Window() { return session_.Window(); }
+
+  // Times body on the open window; each run is checked for unexpected questions and errors.
+  void Measure(const std::string& command, Floor floor, const Goal& goal,
+               const std::function<void(int)>& prepare, const std::function<void(int)>& body,
+               bool expectMessage = false, const std::function<void(int)>& after = {}) {
+    const double ms = MedianMs(runs_,
+                               {prepare,
+                                [&](int run) {
+                                  body(run);
+                                  WindowSession::Settle();
+                                },
+                                [&](int run) {
+                                  if (after) after(run);
+                                  session_.Check(command, expectMessage);
+                                }},
+                               command);
+    table_.Add(command, persons_, ms, floor, goal);
+  }
+
+  // The row a run works on: one near the middle of the list, another in each run.
+  int RunRow(int run) const {
+    const int count = session_.Window().ListBox->count();
+    return std::min(count / 2 + run, count - 1);
+  }
+
+  // Chooses a row of the list and opens its person on the address page, as a double-click does.
+  void OpenRow(int row) {
+    Window().SetActivePage(Window().TabSheetList);
+    Window().ListBox->setCurrentRow(row);
+    Window().ListBoxDblClick();
+    WindowSession::Settle();
+    session_.Check("Double-click on a row");
+  }
+
+  void LoadBook() {
+    // Each run loads the other book; the open one is saved first, so its automatic save does not
+    // count.
+    Measure(
+        "Load Book (a second book)", Floor::kParse, kNoGoal,
+        [&](int run) {
+          Window().SaveBook();
+          session_.Dialogs().AnswerFile(run % 2 == 0 ? folder_.SecondBook() : folder_.Book());
+        },
+        [&](int) { Window().Load1Click(); });
+    if (runs_ % 2 == 1) {
+      Window().SaveBook();
+      session_.Dialogs().AnswerFile(folder_.Book());
+      Window().Load1Click();
+      session_.Check("Load Book");
+    }
+  }
+
+  void SwitchSortOrder() {
+    Window().RadioGroupSort->SetItemIndex(1 - Window().RadioGroupSort->ItemIndex());
+    Window().RadioGroupSortClick();
+  }
+
+  void SortSwitch() {
+    // The first switch after opening sorts every line anew; later ones find the other order's
+    // lines from before.
+    Measure(
+        "Sort switch, the first after opening", Floor::kNone, kListGoal,
+        [&](int) {
+          session_.Close();
+          session_.Open();
+          session_.Check("Open");
+        },
+        [&](int) { SwitchSortOrder(); }, false, [&](int) { SwitchSortOrder(); });
+    Measure("Sort switch, back and forth", Floor::kNone, kListGoal, {},
+            [&](int) { SwitchSortOrder(); });
+    if (Window().RadioGroupSort->ItemIndex() != 0) SwitchSortOrder();
+  }
+
+  void RowCommands() {
+    Measure(
+        "Double-click a row in the middle", Floor::kNone, kFrameGoal,
+        [&](int run) {
+          Window().SetActivePage(Window().TabSheetList);
+          Window().ListBox->setCurrentRow(RunRow(run));
+          WindowSession::Settle();
+        },
+        [&](int) { Window().ListBoxDblClick(); });
+    Measure(
+        "Change Type", Floor::kNone, kFrameGoal,
+        [&](int run) {
+          OpenRow(RunRow(run));
+          session_.Dialogs().AnswerInput(QStringLiteral("Office"));
+        },
+        [&](int) { Window().ChangeType1Click(); });
+    Measure(
+        "Add New (address)", Floor::kNone, kFrameGoal,
+        [&](int run) {
+          OpenRow(RunRow(run));
+          session_.Dialogs().AnswerInput(QStringLiteral("Summer house"));
+        },
+        [&](int) { Window().AddNew1Click(); });
+    Measure(
+        "Delete Current (address)", Floor::kNone, kFrameGoal,
+        [&](int run) {
+          OpenRow(RunRow(run));
+          session_.Dialogs().AnswerInput(QStringLiteral("Extra"));
+          Window().AddNew1Click();
+          WindowSession::Settle();
+          session_.Check("Add New");
+          session_.Dialogs().AnswerConfirm(true);
+        },
+        [&](int) { Window().DeleteCurrent1Click(); });
+  }
+
+  void Saves() {
+    Measure(
+        "Store an address (and save the book)", Floor::kSave, kSaveGoal,
+        [&](int run) {
+          OpenRow(RunRow(run));
+          Window().ValueAddrEditor->SetValue(QStringLiteral("Town"),
+                                             QStringLiteral("Town %1").arg(run));
+        },
+        [&](int) { Window().StoreAddress(Window().PersonNo(), Window().AddrNo()); });
+    Measure("Save Book", Floor::kSave, kSaveGoal, {}, [&](int) { Window().Save1Click(); });
+    Measure(
+        "Save Book As", Floor::kSave, kSaveAsGoal,
+        [&](int) { session_.Dialogs().AnswerFile(folder_.Copy()); },
+        [&](int) { Window().SaveAs1Click(); });
+  }
+
+  void ListCommands() {
+    Measure(
+        "Add Record", Floor::kNone, kListGoal,
+        [&](int run) {
+          TFormPerson& form = session_.PersonForm();
+          form.PersonEditor->SetValue(QStringLiteral("First Name"), QStringLiteral("Added"));
+          form.PersonEditor->SetValue(QStringLiteral("Last Name"),
+                                      QStringLiteral("Person %1").arg(run));
+          session_.Dialogs().AnswerYesNoCancel(Answer::Yes);
+          // The user closes the entry window as soon as it is shown.
+          QTimer::singleShot(0, &form, [&form] { form.reject(); });
+        },
+        [&](int) { Window().AddRecord1Click(); });
+    Measure(
+        "Delete Record", Floor::kNone, kListGoal,
+        [&](int) {
+          Window().SetActivePage(Window().TabSheetList);
+          Window().ListBox->setCurrentRow(RunRow(0));
+          session_.Dialogs().AnswerConfirm(true);
+        },
+        [&](int) { Window().DeleteRecord1Click(); });
+  }
+
+  // An address text file for the person of row, or for a new person when row is -1.
+  QString WriteAddressFile(int row, int run) {
+    QString first = QStringLiteral("Importé");
+    QString middle;
+    // A name no person has yet, also after the imports before.
+    QString last = QStringLiteral("Nouveau %1").arg(++imports_);
+    if (row >= 0) {
+      const auto person = Window().Book()->Person()->Items(Window().PersonNoOfRow(row));
+      first = FromBook(person->FirstName());
+      middle = FromBook(person->Middle());
+      last = FromBook(person->LastName());
+    }
+    const QString path = folder_.TextFile(QStringLiteral("import%1.txt").arg(run));
+    WriteTextLines(
+        path, {QStringLiteral("Type=Home"), QStringLiteral("First Name=") + first,
+               QStringLiteral("Middle=") + middle, QStringLiteral("Last Name=") + last,
+               QStringLiteral("Street Addr 1=12 Import Road"),
+               QStringLiteral("Street Addr 2=Flat 3 & 4"), QStringLiteral("Town=Åkersberga"),
+               QStringLiteral("Phone=+46 555 0101"), QStringLiteral("E-mail=import@example.org")});
+    return path;
+  }
+
+  void Import(const std::string& command, bool newPerson, bool save) {
+    Measure(
+        command, save ? Floor::kSave : Floor::kNone,
+        save ? kNoGoal : (newPerson ? kListGoal : kNoSaveNote),
+        [&, newPerson, save](int run) {
+          Window().SetActivePage(Window().TabSheetList);
+          session_.Dialogs().AnswerFile(WriteAddressFile(newPerson ? -1 : RunRow(run), run));
+          if (!save) folder_.MoveBooksAway();
+        },
+        [&](int) { Window().Import1Click(); }, !save,
+        [&, save](int) {
+          if (!save) folder_.BringBooksBack();
+        });
+  }
+
+  void Transfer() {
+    Measure(
+        "Export Address", Floor::kNone, kFrameGoal,
+        [&](int run) { Window().ListBox->setCurrentRow(RunRow(run)); },
+        [&](int) { Window().Export1Click(); });
+    Import("Import Address, existing person (and save the book)", false, true);
+    Import("Import Address, existing person, without the save", false, false);
+    Import("Import Address, new person (and save the book)", true, true);
+    Import("Import Address, new person, without the save", true, false);
+  }
+
+  const BookFolder& folder_;
+  WindowSession& session_;
+  int persons_;
+  int runs_;
+  ResultTable& table_;
+  int imports_ = 0;
+};
+
+}  // namespace
+
+void BenchmarkBook(int persons, int runs, ResultTable& table) {
+  const BookFolder folder(persons);
+  WindowSession session(folder.Working(), folder.Book());
+  // A first opening writes back what opening a generated book changes (blank fields of the first
+  // person), so that every run and the floor work on the same file.
+  session.Open();
+  session.Check("Open");
+  session.Close();
+
+  MeasureFloor(folder, persons, runs, table);
+  table.Add("Open from the settings file (list filled and shown, first address shown)", persons,
+            MedianMs(runs,
+                     {{},
+                      [&](int) { session.Open(); },
+                      [&](int) {
+                        session.Check("Open");
+                        session.Close();
+                      }},
+                     "open"),
+            Floor::kParse, kOpenGoal);
+  MeasureMemory(folder, persons, table);
+
+  session.Open();
+  session.Check("Open");
+  Commands(folder, session, persons, runs, table).Run();
+
+  table.Add("Automatic save at close (window closed)", persons,
+            MedianMs(runs,
+                     {[&](int run) {
+                        session.Window().Book()->SetRemark("Title " + std::to_string(run));
+                      },
+                      [&](int) { session.Close(); },
+                      [&](int) {
+                        session.Check("Close");
+                        session.Open();
+                      }},
+                     "automatic save"),
+            Floor::kSave, kSaveGoal);
+}
+
+}  // namespace folkroll::bench

@@ -1,0 +1,82 @@
+#include "bench/memory_probe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/floor.h"
+#include "bench/window_session.h"
+
+namespace folkroll::bench {
+
+namespace {
+
+// A line "<field>: <n> kB" of /proc/self/status.
+long StatusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  throw std::runtime_error("no " + field + " in /proc/self/status");
+}
+
+// Makes the peak resident size start again from the present one.
+void ResetPeak() {
+  std::ofstream clearRefs("/proc/self/clear_refs");
+  clearRefs << "5";
+}
+
+}  // namespace
+
+int RunMemoryProbe(const QString& kind, const QString& bookPath) {
+  long before = 0;
+  long peak = 0;
+  if (kind == QLatin1String("parse")) {
+    pugi::xml_document document;
+    before = StatusKb("VmRSS");
+    ResetPeak();
+    BareParse(QFile::encodeName(bookPath).toStdString(), document);
+    peak = StatusKb("VmHWM");
+  } else if (kind == QLatin1String("window")) {
+    QTemporaryDir folder;
+    WindowSession session(folder.path(), QString());
+    // The window's own needs (styles, fonts, menus) come first, without a book.
+    session.Open();
+    session.Close();
+    session.SetBook(bookPath);
+    before = StatusKb("VmRSS");
+    ResetPeak();
+    session.Open();
+    peak = StatusKb("VmHWM");
+    session.Close();
+  } else {
+    std::fprintf(stderr, "unknown memory probe %s\n", qPrintable(kind));
+    return 2;
+  }
+  std::printf("%ld\n", peak - before);
+  return 0;
+}
+
+MemoryUse ProbeMemory(const QString& kind, const QString& bookPath) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--memory-probe"), kind, bookPath});
+  if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+      child.exitCode() != 0)
+    throw std::runtime_error("the memory probe " + kind.toStdString() + " failed");
+  bool ok = false;
+  const long kb = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLong(&ok);
+  if (!ok) throw std::runtime_error("the memory probe " + kind.toStdString() + " gave no number");
+  return {kb};
+}
+
+}  // namespace folkroll::bench
