@@ -109,6 +109,9 @@ class TFormMain : public QMainWindow {
   void PageControlChanging(QWidget* pageLeft);
   void PageControlChange();
   void DeleteRecord1Click();
+  // Makes the person of the selected row current and shows its first address, dropping edits
+  // pending in the grid; false when no row is selected.
+  bool ShowSelectedPerson();
   // The person number of a list row, or -1 for no row.
   int PersonNoOfRow(int row) const;
   // Makes page the active one without raising the page switch handlers.

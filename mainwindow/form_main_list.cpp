@@ -34,13 +34,17 @@ void TFormMain::RadioGroupSortClick() {
 }
 
 void TFormMain::ListBoxDblClick() {
+  if (ShowSelectedPerson()) SetActivePage(TabSheetAddr);
+}
+
+bool TFormMain::ShowSelectedPerson() {
   const int personNo = PersonNoOfRow(ListBox->currentRow());
-  if (personNo < 0) return;
+  if (personNo < 0) return false;
   FPersonNo = personNo;
   FAddrNo = 0;
-  SetActivePage(TabSheetAddr);
   ShowAddress(FPersonNo, FAddrNo);
   FEdited = false;
+  return true;
 }
 
 void TFormMain::PageControlChanging(QWidget* pageLeft) {
@@ -51,13 +55,7 @@ void TFormMain::PageControlChanging(QWidget* pageLeft) {
 }
 
 void TFormMain::PageControlChange() {
-  if (PageControl->currentWidget() != TabSheetAddr) return;
-  const int personNo = PersonNoOfRow(ListBox->currentRow());
-  if (personNo < 0) return;
-  FPersonNo = personNo;
-  FAddrNo = 0;
-  ShowAddress(FPersonNo, FAddrNo);
-  FEdited = false;
+  if (PageControl->currentWidget() == TabSheetAddr) ShowSelectedPerson();
 }
 
 void TFormMain::DeleteRecord1Click() {

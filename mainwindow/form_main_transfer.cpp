@@ -29,15 +29,9 @@ QString FileNameKey(const AddressTextFile& file) {
 }  // namespace
 
 void TFormMain::Export1Click() {
-  if (!FBook) return;
-  const int personNo = PersonNoOfRow(ListBox->currentRow());
-  if (personNo < 0) return;
-  FPersonNo = personNo;
-  FAddrNo = 0;
   // The file is written from the grid, so the grid shows the first address first; edits pending
   // there are dropped.
-  ShowAddress(FPersonNo, FAddrNo);
-  FEdited = false;
+  if (!FBook || !ShowSelectedPerson()) return;
 
   const QString type = ComboBoxAddr->itemText(ComboBoxAddr->currentIndex());
   QStringList lines = ValueAddrEditor->Lines();
