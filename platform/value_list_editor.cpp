@@ -57,6 +57,8 @@ class CommitEachEditDelegate : public QStyledItemDelegate {
 TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent) {
   SetTitles(QStringLiteral("Key"), QStringLiteral("Value"));
   verticalHeader()->hide();
+  // Compact rows, one line of text each, so a whole address fits the window at its usual size.
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setSectionResizeMode(kLabelColumn, QHeaderView::Fixed);
   horizontalHeader()->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
   horizontalHeader()->setSectionsClickable(false);
