@@ -18,6 +18,15 @@ struct Grid {
     for (const QString& line : lines) editor.AddLine(line);
     changes = std::make_unique<QSignalSpy>(&editor, &TValueListEditor::stringsChange);
   }
+  // Shows the grid and opens the in-place editor of row's value, as a click on it does.
+  QLineEdit* EditValue(int row) {
+    editor.show();
+    const QModelIndex value = editor.model()->index(row, 1);
+    editor.setCurrentIndex(value);
+    editor.edit(value);
+    return qobject_cast<QLineEdit*>(editor.indexWidget(value));
+  }
+
   TValueListEditor editor;
   std::unique_ptr<QSignalSpy> changes;
 };
@@ -123,13 +132,9 @@ TEST(TValueListEditor, ClearRowsIsOneChange) {
 
 TEST(TValueListEditor, TheUserEditsValuesInPlaceButNotLabels) {
   Grid grid({"Town=Lindvik", "Fax=1"});
-  grid.editor.show();
 
   // A value: type over it and press Enter.
-  const QModelIndex value = grid.editor.model()->index(0, 1);
-  grid.editor.setCurrentIndex(value);
-  grid.editor.edit(value);
-  auto* editor = qobject_cast<QLineEdit*>(grid.editor.indexWidget(value));
+  QLineEdit* editor = grid.EditValue(0);
   ASSERT_NE(editor, nullptr);
   editor->clear();
   QTest::keyClicks(editor, "Millbrook");
@@ -158,11 +163,7 @@ TEST(TValueListEditor, TheUserEditsValuesInPlaceButNotLabels) {
 // so code that reads the grid while the user is still typing reads the text on screen.
 TEST(TValueListEditor, EachKeystrokeReachesTheCellWhileTheEditorStaysOpen) {
   Grid grid({"Town=Lindvik", "Fax=1"});
-  grid.editor.show();
-  const QModelIndex value = grid.editor.model()->index(0, 1);
-  grid.editor.setCurrentIndex(value);
-  grid.editor.edit(value);
-  auto* editor = qobject_cast<QLineEdit*>(grid.editor.indexWidget(value));
+  QLineEdit* editor = grid.EditValue(0);
   ASSERT_NE(editor, nullptr);
 
   struct Step {
@@ -193,7 +194,7 @@ TEST(TValueListEditor, EachKeystrokeReachesTheCellWhileTheEditorStaysOpen) {
     EXPECT_EQ(editor->text(), step.cell) << step.name;
     EXPECT_EQ(editor->cursorPosition(), step.cursor) << step.name;
     EXPECT_EQ(grid.changes->count(), step.changes) << step.name;
-    EXPECT_EQ(grid.editor.indexWidget(value), editor) << step.name;
+    EXPECT_EQ(grid.editor.indexWidget(grid.editor.model()->index(0, 1)), editor) << step.name;
   }
   // Undo still knows the typing: the cell was never written back into the editor.
   QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
