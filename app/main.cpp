@@ -1,8 +1,11 @@
 // Folkroll: a contact book kept in one XML file.
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <memory>
 
 #include "app/signal_close.h"
+#include "book/xml_document.h"
 #include "help/about_box.h"
 #include "help/form_doc.h"
 #include "mainwindow/form_main.h"
@@ -12,6 +15,10 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // A book whose folder takes no new files is saved through the user's cache folder.
+  folkroll::SetScratchFolder(
+      QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+          .toStdString());
   folkroll::QtDialogs dialogs;
   folkroll::QtUrlOpener urlOpener;
   const folkroll::RegionalSettings regional = folkroll::RegionalSettingsFromLocale();
@@ -27,7 +34,7 @@ int main(int argc, char** argv) {
 
   int result = 0;
   {
-    folkroll::SignalClose signalClose(*FormMain);
+    folkroll::SignalClose signalClose([&FormMain] { FormMain->CloseUnattended(); });
     FormMain->show();
     result = application.exec();
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace folkroll {
 
@@ -36,7 +37,7 @@ void SetHandler(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-SignalClose::SignalClose(QWidget& window) : window_(window) {
+SignalClose::SignalClose(std::function<void()> closeWindow) : closeWindow_(std::move(closeWindow)) {
   if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::runtime_error(std::string("Cannot create the signal pipe: ") + std::strerror(errno));
   }
@@ -57,7 +58,7 @@ void SignalClose::OnSignal() {
   char bytes[16];
   while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
   }
-  window_.close();
+  closeWindow_();
 }
 
 }  // namespace folkroll

@@ -2,20 +2,21 @@
 
 #include <QObject>
 #include <QSocketNotifier>
-#include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace folkroll {
 
-// Closes a window the normal way when the process receives SIGTERM or SIGINT, so that whatever
-// closing it does (saving the book) runs as when the user closes it. The signal handler only
-// writes a byte to a pipe; the window is closed from the event loop.
+// Runs the closing of the program's window when the process receives SIGTERM or SIGINT, so that
+// whatever closing does (saving the book) runs from the event loop as when the user closes it.
+// The signal handler only writes a byte to a pipe.
 class SignalClose : public QObject {
   Q_OBJECT
 
  public:
-  // Installs the handlers for the one window; fails with a message when the pipe cannot be made.
-  explicit SignalClose(QWidget& window);
+  // Installs the handlers, which run closeWindow; fails with a message when the pipe cannot be
+  // made.
+  explicit SignalClose(std::function<void()> closeWindow);
   // Puts the default handlers back.
   ~SignalClose() override;
 
@@ -25,7 +26,7 @@ class SignalClose : public QObject {
  private:
   void OnSignal();
 
-  QWidget& window_;
+  std::function<void()> closeWindow_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 

@@ -76,10 +76,18 @@ std::string BookCopyText(const IXMLFolkrollType& root) {
 }
 
 void SaveBookCopy(const IXMLFolkrollType& root, const std::string& fileName) {
+  if (const auto* ref = dynamic_cast<const detail::NodeRef*>(&root)) {
+    detail::ReplaceNonXmlCharacters(ref->Tree());
+  }
   try {
     detail::ReplaceFileWith(fileName,
                             [&root](detail::ByteSink& sink) { WriteBookCopy(root, sink); });
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& error) {
+    // A write-protected file, or one whose copy in place failed, needs its reason told.
+    if (error.code() == std::errc::permission_denied ||
+        dynamic_cast<const detail::KeptCopyError*>(&error)) {
+      throw BookError(detail::SaveFailureText(fileName, error));
+    }
     throw BookError("Cannot create file " + fileName);
   }
 }

@@ -166,24 +166,55 @@ void ReadWholeFile(const std::string& fileName, FileBytes& bytes) {
   close(fd);
 }
 
-// The offset of the first character reference to U+0000, which XML forbids and the tree could not
-// hold: its text would silently end there.
-std::optional<std::size_t> NulReferenceAt(std::string_view text) {
+// The character references of a book's text: where the first one to U+0000 is, which XML forbids
+// and the tree could not hold (its text would silently end there), and whether any refers to
+// another character XML 1.0 cannot hold, which the tree keeps until it is saved.
+struct ReferenceScan {
+  std::optional<std::size_t> nulAt;
+  bool nonXml = false;
+};
+
+bool IsNonXmlCodePoint(unsigned long codePoint) {
+  return (codePoint < 0x20 && codePoint != '\t' && codePoint != '\n' && codePoint != '\r') ||
+         codePoint == 0xFFFE || codePoint == 0xFFFF;
+}
+
+ReferenceScan ScanCharacterReferences(std::string_view text) {
+  ReferenceScan scan;
   for (std::size_t at = text.find("&#"); at != std::string_view::npos;
        at = text.find("&#", at + 2)) {
     std::size_t i = at + 2;
     const bool hex = i < text.size() && text[i] == 'x';
     if (hex) ++i;
+    unsigned long codePoint = 0;
     const std::size_t digits = i;
     while (i < text.size() && text[i] == '0') ++i;
-    if (i > digits && i < text.size() && text[i] == ';') return at;
+    for (const std::size_t significant = i; i < text.size() && i - significant < 8; ++i) {
+      const char c = text[i];
+      int value = -1;
+      if (c >= '0' && c <= '9')
+        value = c - '0';
+      else if (hex && c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+      if (value < 0) break;
+      codePoint = codePoint * (hex ? 16 : 10) + static_cast<unsigned long>(value);
+    }
+    if (i == digits || i >= text.size() || text[i] != ';') continue;
+    if (codePoint == 0) {
+      scan.nulAt = at;
+      return scan;
+    }
+    if (IsNonXmlCodePoint(codePoint)) scan.nonXml = true;
   }
-  return std::nullopt;
+  return scan;
 }
 
-void CheckCharacterReferences(std::string_view text) {
-  if (const std::optional<std::size_t> at = NulReferenceAt(text))
-    FailAt(text, *at, "Invalid character reference");
+void CheckCharacterReferences(std::string_view text, DocumentTree& tree) {
+  const ReferenceScan scan = ScanCharacterReferences(text);
+  if (scan.nulAt) FailAt(text, *scan.nulAt, "Invalid character reference");
+  tree.mayHoldNonXmlCharacters = scan.nonXml;
 }
 
 // Checks the parsed tree and readies it; a failure is reported on text(), the text the parser
@@ -210,7 +241,7 @@ std::string ReadFailureText(std::string_view reason, int line, std::string_view 
 
 void ParseBook(std::string_view bytes, DocumentTree& tree) {
   if (IsPlainUtf8Book(bytes)) {
-    CheckCharacterReferences(bytes);
+    CheckCharacterReferences(bytes, tree);
     const pugi::xml_parse_result result = tree.document.load_buffer(
         bytes.data(), bytes.size(), kBookParseOptions, pugi::encoding_utf8);
     FinishParse(tree, result, PlainUtf8Encoding(), [bytes] { return std::string(bytes); });
@@ -219,7 +250,7 @@ void ParseBook(std::string_view bytes, DocumentTree& tree) {
   const DecodedText decoded = DecodeBookBytes(bytes);
   if (!decoded.error.empty()) FailAt(decoded.text, decoded.text.size(), decoded.error);
   const std::string& text = decoded.text;
-  CheckCharacterReferences(text);
+  CheckCharacterReferences(text, tree);
   const pugi::xml_parse_result result =
       tree.document.load_buffer(text.data(), text.size(), kBookParseOptions, pugi::encoding_utf8);
   FinishParse(tree, result, decoded.encoding, [&text] { return text; });
@@ -234,7 +265,7 @@ void ReadBookFile(const std::string& fileName, DocumentTree& tree) {
   }
   // Most books: the tree takes the file's bytes over and is parsed in them, with no copy. The
   // parser changes them, so a failure is shown on the file read again.
-  CheckCharacterReferences(bytes.View());
+  CheckCharacterReferences(bytes.View(), tree);
   const std::size_t size = bytes.View().size();
   const pugi::xml_parse_result result = tree.document.load_buffer_inplace_own(
       bytes.Release(), size, kBookParseOptions, pugi::encoding_utf8);

@@ -35,6 +35,8 @@ struct DocumentTree {
   TextEncoding readEncoding;  // how the file's bytes were encoded; decides the byte order on save
   bool readFromFile = false;
   int changeCount = 0;
+  // Set when the file referred to characters XML 1.0 cannot hold; they are replaced on save.
+  bool mayHoldNonXmlCharacters = false;
   RegionalSettings settings;
 
   // The root element: the last element among the document's children; null when there is none.

@@ -56,6 +56,8 @@ class IXMLAddressType : public IXMLNode {
   // Parses the text in the document's regional format; empty or unreadable text fails with
   // "'<text>' is not a valid date and time".
   virtual TDateTime Modified() = 0;
+  // The text of Modified as stored, whatever regional format wrote it.
+  virtual std::string ModifiedText() = 0;
   virtual std::string Title() = 0;
   virtual std::string Position() = 0;
   virtual std::string Fax() = 0;

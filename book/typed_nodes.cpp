@@ -90,6 +90,10 @@ TDateTime TXMLAddressType::Modified() {
   return ParseDateTime(GetField("Modified"), Tree().settings, CurrentYear());
 }
 
+std::string TXMLAddressType::ModifiedText() {
+  return GetField("Modified");
+}
+
 std::string TXMLAddressType::Title() {
   return GetField("Title");
 }

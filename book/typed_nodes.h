@@ -62,6 +62,7 @@ class TXMLAddressType final : public detail::NodeBase<IXMLAddressType> {
   std::string Email() override;
   std::string URL() override;
   TDateTime Modified() override;
+  std::string ModifiedText() override;
   std::string Title() override;
   std::string Position() override;
   std::string Fax() override;

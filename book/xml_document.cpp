@@ -8,8 +8,13 @@
 #include "book/book_reader.h"
 #include "book/book_writer.h"
 #include "book/document_tree.h"
+#include "book/xml_text.h"
 
 namespace folkroll {
+
+void SetScratchFolder(const std::string& folder) {
+  detail::SetScratchFolder(folder);
+}
 
 TXMLDocument::TXMLDocument(RegionalSettings settings) : settings_(std::move(settings)) {}
 
@@ -48,16 +53,34 @@ void TXMLDocument::Close() {
   tree_.reset();
 }
 
+void TXMLDocument::Discard() {
+  tree_.reset();
+}
+
+void TXMLDocument::SaveCopyTo(const std::string& fileName) const {
+  if (!tree_) throw BookError("No active document");
+  detail::ReplaceNonXmlCharacters(*tree_);
+  try {
+    detail::WriteNewFile(fileName,
+                         [this](detail::ByteSink& sink) { detail::WriteDocument(*tree_, sink); });
+  } catch (const BookError& error) {
+    throw BookError("Cannot save file " + fileName + ": " + error.what());
+  } catch (const std::system_error& error) {
+    throw BookError(detail::SaveFailureText(fileName, error));
+  }
+}
+
 void TXMLDocument::SaveToFile() {
   if (!tree_) throw BookError("No active document");
   if (fileName_.empty()) throw BookError("Cannot save a book that has no file name");
+  detail::ReplaceNonXmlCharacters(*tree_);
   try {
     detail::ReplaceFileWith(
         fileName_, [this](detail::ByteSink& sink) { detail::WriteDocument(*tree_, sink); });
   } catch (const BookError& error) {
     throw BookError("Cannot save file " + fileName_ + ": " + error.what());
   } catch (const std::system_error& error) {
-    throw BookError("Cannot save file " + fileName_ + ": " + error.code().message());
+    throw BookError(detail::SaveFailureText(fileName_, error));
   }
   tree_->changeCount = 0;
 }

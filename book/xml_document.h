@@ -11,6 +11,10 @@ namespace detail {
 struct DocumentTree;  // the parsed tree, its declared encoding and its change count
 }
 
+// The folder where a save writes the book's new content first when the book's own folder takes no
+// new files; the system's temporary folder until set. The program sets the user's cache folder.
+void SetScratchFolder(const std::string& folder);
+
 // The document component: a book file, its parsed tree while open, the count of changes since it
 // was opened or saved, and the automatic save of a changed book read from a file when it closes.
 class TXMLDocument {
@@ -36,6 +40,8 @@ class TXMLDocument {
   // Saves a changed document read from a file (the automatic save), then drops the tree. When the
   // save fails the error is passed on and the document stays open with its changes.
   void Close();
+  // Drops the tree and its changes without saving: the user chose to lose them.
+  void Discard();
 
   // Writes the whole tree to FileName in its declared encoding through a temporary file that
   // replaces the book only when complete. Fails with "No active document" when closed, with
@@ -44,6 +50,9 @@ class TXMLDocument {
   // untouched). Resets the change count.
   void SaveToFile();
 
+  // Writes the whole tree, as SaveToFile would, to fileName, which must not exist yet; FileName
+  // and the change count stay. For a copy kept aside when the book's own file cannot be written.
+  void SaveCopyTo(const std::string& fileName) const;
   // Changes made since the document was opened or last saved.
   int ChangeCount() const;
   bool Modified() const { return ChangeCount() > 0; }

@@ -23,7 +23,56 @@ pugi::xml_attribute FindAttribute(pugi::xml_node element, std::string_view name)
   return {};
 }
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The length of the character XML cannot hold at text[at], or 0.
+std::size_t NonXmlCharacterAt(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x20) return byte == '\t' || byte == '\n' || byte == '\r' ? 0 : 1;
+  if (byte == 0xEF && at + 2 < text.size() && text[at + 1] == '\xBF' &&
+      (text[at + 2] == '\xBE' || text[at + 2] == '\xBF'))
+    return 3;
+  return 0;
+}
+
+// Sets value through set when it holds a character XML cannot hold.
+template <class Setter>
+void MakeXmlSafe(const char* value, Setter set) {
+  if (std::optional<std::string> safe = XmlSafeText(value)) set(safe->c_str());
+}
+
 }  // namespace
+
+std::optional<std::string> XmlSafeText(std::string_view text) {
+  std::optional<std::string> safe;
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::size_t length = NonXmlCharacterAt(text, at);
+    if (length == 0) continue;
+    if (!safe) safe.emplace();
+    safe->append(text.substr(copied, at - copied)).append(kReplacement);
+    at += length - 1;
+    copied = at + 1;
+  }
+  if (safe) safe->append(text.substr(copied));
+  return safe;
+}
+
+void ReplaceNonXmlCharacters(DocumentTree& tree) {
+  if (!tree.mayHoldNonXmlCharacters) return;
+  struct Walker : pugi::xml_tree_walker {
+    bool for_each(pugi::xml_node& node) override {
+      MakeXmlSafe(node.value(), [&node](const char* safe) { node.set_value(safe); });
+      for (pugi::xml_attribute attribute : node.attributes()) {
+        MakeXmlSafe(attribute.value(),
+                    [&attribute](const char* safe) { attribute.set_value(safe); });
+      }
+      return true;
+    }
+  } walker;
+  tree.document.traverse(walker);
+  tree.mayHoldNonXmlCharacters = false;
+}
 
 std::string ReadElementText(pugi::xml_node element) {
   const pugi::xml_node text = SingleTextNode(element);
@@ -36,7 +85,9 @@ void WriteElementText(DocumentTree& tree, pugi::xml_node element, std::string_vi
     if (text) element.remove_child(text);
   } else {
     if (!text) text = element.append_child(pugi::node_pcdata);
-    text.set_value(value.data(), value.size());
+    const std::optional<std::string> safe = XmlSafeText(value);
+    const std::string_view stored = safe ? std::string_view(*safe) : value;
+    text.set_value(stored.data(), stored.size());
   }
   tree.Changed(element);
 }
@@ -67,7 +118,9 @@ void WriteAttribute(DocumentTree& tree, pugi::xml_node element, const char* name
                     std::string_view value) {
   pugi::xml_attribute attribute = FindAttribute(element, name);
   if (!attribute) attribute = element.append_attribute(name);
-  attribute.set_value(value.data(), value.size());
+  const std::optional<std::string> safe = XmlSafeText(value);
+  const std::string_view stored = safe ? std::string_view(*safe) : value;
+  attribute.set_value(stored.data(), stored.size());
   tree.Changed(element);
 }
 

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,14 @@ std::string ReadAttribute(DocumentTree& tree, pugi::xml_node element, const char
 // Sets the attribute, creating it where missing (a change).
 void WriteAttribute(DocumentTree& tree, pugi::xml_node element, const char* name,
                     std::string_view value);
+
+// The text with each character XML 1.0 cannot hold (a control character other than tab, LF and
+// CR; U+FFFE; U+FFFF) replaced by U+FFFD, so that no file we write needs a reference that strict
+// XML readers refuse; nothing when the text holds none.
+std::optional<std::string> XmlSafeText(std::string_view text);
+
+// Replaces those characters in every text, attribute, comment and processing instruction of a
+// tree that may hold them (one read from a file with references to them), once.
+void ReplaceNonXmlCharacters(DocumentTree& tree);
 
 }  // namespace folkroll::detail

@@ -190,9 +190,15 @@ void TFormMain::OnPageSwitched(int index) {
   const int left = lastPage_;
   lastPage_ = index;
   if (programSwitch_) return;
-  // Qt reports a switch only once it is made; the page being left is passed on, and the
-  // changing handler never refuses a switch, so it runs at this point all the same.
-  Guarded(dialogs_, [this, left] { PageControlChanging(PageControl->widget(left)); });
+  // Qt reports a switch only once it is made; the page being left is passed on, and a switch the
+  // changing handler refuses is taken back.
+  bool allowed = true;
+  Guarded(dialogs_,
+          [this, left, &allowed] { allowed = PageControlChanging(PageControl->widget(left)); });
+  if (!allowed) {
+    SetActivePage(PageControl->widget(left));
+    return;
+  }
   Guarded(dialogs_, [this] { PageControlChange(); });
 }
 

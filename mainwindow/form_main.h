@@ -20,6 +20,7 @@
 #include "book/xml_document.h"
 #include "mainwindow/address_rows.h"
 #include "mainwindow/person_index.h"
+#include "platform/book_lock.h"
 #include "platform/dialogs.h"
 #include "platform/error_display.h"
 #include "platform/list_box.h"
@@ -41,9 +42,13 @@ class TFormMain : public QMainWindow {
   // Builds the components and menus, then runs FormCreate, which opens the last book.
   TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSettings& regional,
             QWidget* parent = nullptr);
-  // Runs FormDestroy, then closes the book with the automatic save; a failing save is shown as
-  // "Error occurred Saving: ...".
+  // Runs FormDestroy, then closes a book still open with the automatic save; a failing save is
+  // shown as "Error occurred Saving: ...".
   ~TFormMain() override;
+
+  // Closes the window when nobody is there to answer (the process was asked to end): edits typed
+  // into the grid are stored, and a book that cannot be saved is written to a recovery file.
+  void CloseUnattended();
 
   // Components.
   QTabWidget* PageControl;
@@ -93,7 +98,8 @@ class TFormMain : public QMainWindow {
   void FormCreate();
   void FormDestroy();
   // Opens and binds the book file, lists it and shows its first person; reports its own failures.
-  void LoadBook(const QString& fileName);
+  // True when the book opened.
+  bool LoadBook(const QString& fileName);
   // Writes the book to its own file.
   void SaveBook();
   void Load1Click();
@@ -105,8 +111,9 @@ class TFormMain : public QMainWindow {
   void FillPersonList(bool byLastName);
   void RadioGroupSortClick();
   void ListBoxDblClick();
-  // Runs before PageControlChange when the user switches pages; pageLeft is the page left.
-  void PageControlChanging(QWidget* pageLeft);
+  // Runs before PageControlChange when the user switches pages; pageLeft is the page left. False
+  // when the user cancels the switch.
+  bool PageControlChanging(QWidget* pageLeft);
   void PageControlChange();
   void DeleteRecord1Click();
   // Makes the person of the selected row current and shows its first address, dropping edits
@@ -166,6 +173,11 @@ class TFormMain : public QMainWindow {
   const PersonIndex& NameIndex() const { return FNameIndex; }
   const std::shared_ptr<IXMLFolkrollType>& Book() const { return FBook; }
 
+ protected:
+  // The automatic save of the book, after "Save changes?" about edits in the grid; a failing save
+  // keeps the window open unless the user agrees to lose the changes.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void CreatePages();
   void CreateListPage();
@@ -182,6 +194,18 @@ class TFormMain : public QMainWindow {
   // Binds the book of fileName, keeping the open one when the load fails or its save fails;
   // false when the load has to stop at once.
   bool BindBook(const QString& fileName);
+  // True while the grid may hold edits not yet stored: the Address page is shown and edited.
+  bool GridEdited() const;
+  // Asks "Save changes?" about the edits in the grid: Yes stores them, No drops them. Cancel
+  // shows the Address page with the edits still in the grid and gives false: the command that
+  // asked does not go on.
+  bool SettleGridEdits();
+  // Writes the grid back into the person and the address; StoreAddress also saves the book.
+  void WriteSheet(int personNo, int addrNo);
+  // Closing with someone to answer; false keeps the window open.
+  bool CloseBook();
+  // Closing with nobody to answer; never keeps the window open.
+  void CloseBookUnattended();
   // Empties the address sheet: no address is current until the next ShowAddress.
   void ClearSheet();
   // Fills the grid rows of one address (or of the person alone when target has no address).
@@ -197,6 +221,9 @@ class TFormMain : public QMainWindow {
   Dialogs& dialogs_;
   UrlOpener& urlOpener_;
   RegionalSettings regional_;
+  // Held while the book is open, so that no second program opens it.
+  std::unique_ptr<BookLock> bookLock_;
+  bool unattended_ = false;
   // True while the program itself switches pages.
   bool programSwitch_ = false;
   int lastPage_ = 0;

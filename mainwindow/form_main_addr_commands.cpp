@@ -58,8 +58,9 @@ void TFormMain::AddAddressLine(std::shared_ptr<IXMLString_List> (IXMLAddressType
   const std::shared_ptr<IXMLAddressType> address = AddressAt(FBook, FPersonNo, FAddrNo);
   if (!address) return;
   StoreAddress(FPersonNo, FAddrNo);
-  // Whatever the answer, also an empty one, becomes a line, untrimmed.
-  (address.get()->*lines)()->Add(ToBook(dialogs_.InputBox(caption, prompt, QString())));
+  // Whatever the user enters, also an empty answer, becomes a line, untrimmed; Cancel adds none.
+  const std::optional<QString> line = dialogs_.InputQuery(caption, prompt, QString());
+  if (line) (address.get()->*lines)()->Add(ToBook(*line));
   FEdited = true;
   ShowAddress(FPersonNo, FAddrNo);
 }

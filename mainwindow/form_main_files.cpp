@@ -39,9 +39,11 @@ void TFormMain::FormDestroy() {
   FNameIndex.Clear();
 }
 
-void TFormMain::LoadBook(const QString& fileName) {
+bool TFormMain::LoadBook(const QString& fileName) {
+  bool opened = false;
   try {
-    if (!BindBook(fileName)) return;
+    if (!BindBook(fileName)) return false;
+    opened = true;
   } catch (const std::exception& failure) {
     ReportFailure(QStringLiteral("Error occurred loading: "), failure);
   }
@@ -55,6 +57,7 @@ void TFormMain::LoadBook(const QString& fileName) {
   }
   // Filling the grid marked it edited; a freshly shown book has nothing pending.
   FEdited = false;
+  return opened;
 }
 
 bool TFormMain::BindBook(const QString& fileName) {
@@ -63,6 +66,17 @@ bool TFormMain::BindBook(const QString& fileName) {
     // The same file: the book in memory is bound again, unsaved changes and all.
     FBook = GetFolkroll(*XMLDocAddr);
     return true;
+  }
+  // A book another program has open stays with it: both would overwrite each other's changes.
+  // The lock this window holds already covers the same file reached by another name.
+  const bool lockHeld = bookLock_ && bookLock_->Covers(fileName);
+  std::unique_ptr<BookLock> lock;
+  if (!fileName.isEmpty() && !lockHeld) {
+    lock = BookLock::TryTake(fileName);
+    if (!lock) {
+      dialogs_.Message(BookLockedMessage(fileName));
+      return false;
+    }
   }
   // The automatic save of the open book comes first. When it fails, the book stays open with its
   // changes and nothing is loaded.
@@ -81,6 +95,7 @@ bool TFormMain::BindBook(const QString& fileName) {
   std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(*document);
   XMLDocAddr.swap(document);
   FBook = std::move(book);
+  if (!lockHeld) bookLock_ = std::move(lock);
   // The book given up goes with document: it was saved above, or has no file to save to.
   return true;
 }
@@ -93,10 +108,12 @@ void TFormMain::SaveBook() {
 }
 
 void TFormMain::Load1Click() {
+  if (GridEdited() && !SettleGridEdits()) return;
   const std::optional<QString> chosen = dialogs_.OpenFile(BookFileDialog());
   if (!chosen) return;
+  // Only a book that opened is remembered: the next start must not meet a broken one.
+  if (!LoadBook(*chosen)) return;
   FBookFileName = *chosen;
-  LoadBook(FBookFileName);
 
   const QString settingsFile = QString::fromLatin1(kSettingsFileName);
   QStringList lines = ReadTextLines(settingsFile);

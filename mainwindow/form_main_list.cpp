@@ -47,11 +47,9 @@ bool TFormMain::ShowSelectedPerson() {
   return true;
 }
 
-void TFormMain::PageControlChanging(QWidget* pageLeft) {
-  if (pageLeft != TabSheetAddr || !FEdited || !FBook) return;
-  if (!dialogs_.Confirm(QStringLiteral("Save changes?"))) return;
-  StoreAddress(FPersonNo, FAddrNo);
-  FEdited = false;
+bool TFormMain::PageControlChanging(QWidget* pageLeft) {
+  if (pageLeft != TabSheetAddr || !FEdited || !FBook) return true;
+  return SettleGridEdits();
 }
 
 void TFormMain::PageControlChange() {

@@ -1,5 +1,7 @@
 // The address sheet: showing one address in the grid, storing the grid back, Show All and the
 // type box.
+#include <QSignalBlocker>
+
 #include "mainwindow/form_main.h"
 #include "mainwindow/launch_targets.h"
 #include "platform/text8.h"
@@ -71,20 +73,25 @@ void TFormMain::ShowRows(const RowTarget& target) {
         const std::shared_ptr<IXMLString_List> lines = RowLines(row, *target.address);
         const int count = lines->Count();
         for (int i = 0; i < count; ++i) {
+          // With Show All an empty line gets its blank and so its row, where it can be filled.
+          if (FShowAll && IsBlank(FromBook(lines->Items(i)))) lines->SetItems(i, " ");
           ValueAddrEditor->SetValue(LineRowLabel(label, i, count), FromBook(lines->Items(i)));
         }
         break;
       }
       case RowKind::Modified: {
-        TDateTime modified;
-        try {
-          modified = target.address->Modified();
-        } catch (const std::exception&) {
-          // An empty or unreadable date becomes today's.
+        // A date the current regional settings cannot read stays as it was written; only an
+        // empty one becomes today's.
+        if (IsBlank(FromBook(target.address->ModifiedText()))) {
           target.address->SetModified(CurrentDate());
-          modified = target.address->Modified();
         }
-        ValueAddrEditor->SetValue(label, FromBook(FormatDateTime(modified, regional_)));
+        QString shown;
+        try {
+          shown = FromBook(FormatDateTime(target.address->Modified(), regional_));
+        } catch (const std::exception&) {
+          shown = FromBook(target.address->ModifiedText());
+        }
+        ValueAddrEditor->SetValue(label, shown);
         break;
       }
     }
@@ -92,6 +99,16 @@ void TFormMain::ShowRows(const RowTarget& target) {
 }
 
 void TFormMain::StoreAddress(int personNo, int addrNo) {
+  if (!FBook) return;
+  WriteSheet(personNo, addrNo);
+  try {
+    SaveBook();
+  } catch (const std::exception& failure) {
+    ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
+  }
+}
+
+void TFormMain::WriteSheet(int personNo, int addrNo) {
   if (!FBook) return;
   const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
   if (target.person) {
@@ -121,11 +138,6 @@ void TFormMain::StoreAddress(int personNo, int addrNo) {
       }
     }
   }
-  try {
-    SaveBook();
-  } catch (const std::exception& failure) {
-    ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
-  }
 }
 
 TDateTime TFormMain::CurrentDate() const {
@@ -140,11 +152,34 @@ void TFormMain::ClearSheet() {
 }
 
 void TFormMain::CheckBoxShowAllClick() {
-  FShowAll = CheckBoxShowAll->isChecked();
-  if (FEdited && !FShowAll && FBook && dialogs_.Confirm(QStringLiteral("Save changes?"))) {
-    StoreAddress(FPersonNo, FAddrNo);
+  if (GridEdited() && !SettleGridEdits()) {
+    // The tick goes back to what the grid shows.
+    const QSignalBlocker blocker(CheckBoxShowAll);
+    CheckBoxShowAll->setChecked(FShowAll);
+    return;
   }
+  FShowAll = CheckBoxShowAll->isChecked();
   ShowAddress(FPersonNo, FAddrNo);
+}
+
+bool TFormMain::GridEdited() const {
+  return FEdited && FBook && PageControl->currentWidget() == TabSheetAddr;
+}
+
+bool TFormMain::SettleGridEdits() {
+  switch (dialogs_.ConfirmYesNoCancel(QStringLiteral("Save changes?"))) {
+    case Answer::Yes:
+      StoreAddress(FPersonNo, FAddrNo);
+      FEdited = false;
+      return true;
+    case Answer::No:
+      FEdited = false;
+      return true;
+    case Answer::Cancel:
+      break;
+  }
+  SetActivePage(TabSheetAddr);
+  return false;
 }
 
 void TFormMain::ComboBoxAddrChange() {

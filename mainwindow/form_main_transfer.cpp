@@ -1,5 +1,6 @@
 // Export Address and Import Address: one address as a small label=value text file.
 #include <QCoreApplication>
+#include <algorithm>
 #include <vector>
 
 #include "mainwindow/address_text_file.h"
@@ -96,13 +97,31 @@ void TFormMain::Import1Click() {
       FBook->Person()->Items(FPersonNo)->Address()->Items(FAddrNo);
   const QString streetLabel = QString::fromLatin1(kStreetAddrLabel);
   const QString phoneLabel = QString::fromLatin1(kPhoneLabel);
+  // Street and phone lines are taken in the file's order, numbered or not; each becomes a line of
+  // the address and gets the row label the store below looks for.
+  const QStringList& lines = file.Lines();
+  const auto countOf = [&lines](const QString& base) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&base](const QString& line) {
+      return LineLabel(line).contains(base);
+    }));
+  };
+  const int streetCount = countOf(streetLabel);
+  const int phoneCount = countOf(phoneLabel);
+  int streetNo = 0;
+  int phoneNo = 0;
   ValueAddrEditor->ClearRows();
-  for (const QString& line : file.Lines()) {
+  for (const QString& line : lines) {
     const QString label = LineLabel(line);
-    // The lines only need to exist here; the store below fills them from their rows.
-    if (label.contains(streetLabel)) imported->Street()->Add(ToBook(file.Value(label)));
-    if (label.contains(phoneLabel)) imported->Phone()->Add(ToBook(file.Value(label)));
-    ValueAddrEditor->AddLine(line);
+    const QString value = line.mid(label.size() + 1);
+    if (label.contains(streetLabel)) {
+      imported->Street()->Add(ToBook(value));
+      ValueAddrEditor->AddLine(LineRowLabel(streetLabel, streetNo++, streetCount) + u'=' + value);
+    } else if (label.contains(phoneLabel)) {
+      imported->Phone()->Add(ToBook(value));
+      ValueAddrEditor->AddLine(LineRowLabel(phoneLabel, phoneNo++, phoneCount) + u'=' + value);
+    } else {
+      ValueAddrEditor->AddLine(line);
+    }
   }
   FEdited = true;
   StoreAddress(FPersonNo, FAddrNo);

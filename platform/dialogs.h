@@ -28,6 +28,8 @@ class Dialogs {
   virtual void Message(const QString& text) = 0;
   // "Confirm" box, question icon, Yes and Cancel; true only for Yes (closing the box is Cancel).
   virtual bool Confirm(const QString& text) = 0;
+  // "Confirm" box with Yes and No, for a question whose safe answer is No; closing the box is No.
+  virtual bool ConfirmYesNo(const QString& text) = 0;
   // "Confirm" box with Yes, No and Cancel; closing the box is Cancel.
   virtual Answer ConfirmYesNoCancel(const QString& text) = 0;
   // Input box with caption, prompt and a preset edit field of at most 255 characters.

@@ -17,12 +17,13 @@ const QString kApplicationTitle = QStringLiteral("Folkroll");
 const QString kConfirmTitle = QStringLiteral("Confirm");
 constexpr int kInputMaxLength = 255;
 
-// A modal box whose Escape key and close button give Cancel.
+// A modal box whose Escape key and close button give the escape button, Cancel unless told.
 QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text,
-                                        QMessageBox::StandardButtons buttons) {
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton escape = QMessageBox::Cancel) {
   QMessageBox box(QMessageBox::Question, kConfirmTitle, text, buttons, parent);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::Cancel);
+  box.setDefaultButton(escape == QMessageBox::Cancel ? QMessageBox::Yes : escape);
+  box.setEscapeButton(escape);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -35,6 +36,11 @@ void QtDialogs::Message(const QString& text) {
 
 bool QtDialogs::Confirm(const QString& text) {
   return AskQuestion(parent_, text, QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+bool QtDialogs::ConfirmYesNo(const QString& text) {
+  return AskQuestion(parent_, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 Answer QtDialogs::ConfirmYesNoCancel(const QString& text) {
@@ -87,8 +93,6 @@ std::optional<QString> QtDialogs::RunFileDialog(bool save, const FileDialogOptio
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  // Saving replaces an existing file without a question.
-  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setDefaultSuffix(options.defaultExtension);
 
   const QStringList filters = NameFiltersFromList(options.filter);

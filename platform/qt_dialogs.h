@@ -17,6 +17,7 @@ class QtDialogs : public Dialogs {
 
   void Message(const QString& text) override;
   bool Confirm(const QString& text) override;
+  bool ConfirmYesNo(const QString& text) override;
   Answer ConfirmYesNoCancel(const QString& text) override;
   QString InputBox(const QString& caption, const QString& prompt,
                    const QString& defaultText) override;

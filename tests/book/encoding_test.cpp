@@ -156,5 +156,28 @@ TEST_F(EncodingTest, AUtf8ByteOrderMarkIsKept) {
   EXPECT_EQ(OnDisk(), "\xEF\xBB\xBF<Folkroll><Remark>è</Remark></Folkroll>\n");
 }
 
+// Strict XML readers refuse references to characters XML 1.0 cannot hold, so none is written:
+// each such character is saved as U+FFFD, whether the file referred to it or the user typed it.
+TEST_F(EncodingTest, CharactersXmlCannotHoldAreSavedAsReplacementCharacters) {
+  const auto book = Open(
+      "<Folkroll a=\"x&#1;y\"><Remark>a&#x1F;b&#xFFFE;c&#65535;d&#9;e</Remark>"
+      "<Person><FirstName>tab\tok</FirstName></Person></Folkroll>");
+  EXPECT_EQ(book->Remark(),
+            "a\x1F"
+            "b\xEF\xBF\xBE"
+            "c\xEF\xBF\xBF"
+            "d\te");
+  book->Person()->Items(0)->SetLastName(
+      "bell\x07"
+      "end");
+  document_.SaveToFile();
+  EXPECT_EQ(OnDisk(),
+            "<Folkroll a=\"x\xEF\xBF\xBDy\"><Remark>a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"
+            "c\xEF\xBF\xBD"
+            "d\te</Remark><Person><FirstName>tab\tok</FirstName><LastName>bell\xEF\xBF\xBD"
+            "end</LastName></Person></Folkroll>\n");
+}
+
 }  // namespace
 }  // namespace folkroll

@@ -110,43 +110,51 @@ TEST_P(LineCommandTest, StoresThenAppendsTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineCommandTest,
-    ::testing::Values(
-        LineCase{"StreetAfterOneLine",
-                 &TFormMain::AddStreetAddr1,
-                 0,
-                 "2 Elm Yard",
-                 {"1 Elm Road", "2 Elm Yard"},
-                 {"Street Addr 1=1 Elm Road", "Street Addr 2=2 Elm Yard"},
-                 "<Street>2 Elm Yard</Street></Address>"},
-        // Cancel gives an empty line, which has no row; the old line is numbered all the same.
-        LineCase{"StreetCancelled",
-                 &TFormMain::AddStreetAddr1,
-                 0,
-                 std::nullopt,
-                 {"1 Elm Road", ""},
-                 {"Street Addr 1=1 Elm Road"},
-                 "<Street/></Address>"},
-        LineCase{"StreetUntrimmedAsFirstLine",
-                 &TFormMain::AddStreetAddr1,
-                 2,
-                 " 3 Fell ",
-                 {" 3 Fell "},
-                 {"Street Addr= 3 Fell "},
-                 "<Street> 3 Fell </Street></Address>"},
-        LineCase{"PhoneAfterOneLine",
-                 &TFormMain::AddPhone1,
-                 0,
-                 "555 0102",
-                 {"555 0101", "555 0102"},
-                 {"Phone 1=555 0101", "Phone 2=555 0102"},
-                 "<Phone>555 0102</Phone></Address>"},
-        LineCase{"PhoneCancelledAsFirstLine",
-                 &TFormMain::AddPhone1,
-                 1,
-                 std::nullopt,
-                 {""},
-                 {},
-                 "<Phone/></Address>"}),
+    ::testing::Values(LineCase{"StreetAfterOneLine",
+                               &TFormMain::AddStreetAddr1,
+                               0,
+                               "2 Elm Yard",
+                               {"1 Elm Road", "2 Elm Yard"},
+                               {"Street Addr 1=1 Elm Road", "Street Addr 2=2 Elm Yard"},
+                               "<Street>2 Elm Yard</Street></Address>"},
+                      // Cancel adds no line; the store and the save still came first.
+                      LineCase{"StreetCancelled",
+                               &TFormMain::AddStreetAddr1,
+                               0,
+                               std::nullopt,
+                               {"1 Elm Road"},
+                               {"Street Addr=1 Elm Road"},
+                               "</Address>"},
+                      // An empty answer is a line, which has no row without Show All; the old line
+                      // is numbered all the same.
+                      LineCase{"StreetEmpty",
+                               &TFormMain::AddStreetAddr1,
+                               0,
+                               "",
+                               {"1 Elm Road", ""},
+                               {"Street Addr 1=1 Elm Road"},
+                               "<Street/></Address>"},
+                      LineCase{"StreetUntrimmedAsFirstLine",
+                               &TFormMain::AddStreetAddr1,
+                               2,
+                               " 3 Fell ",
+                               {" 3 Fell "},
+                               {"Street Addr= 3 Fell "},
+                               "<Street> 3 Fell </Street></Address>"},
+                      LineCase{"PhoneAfterOneLine",
+                               &TFormMain::AddPhone1,
+                               0,
+                               "555 0102",
+                               {"555 0101", "555 0102"},
+                               {"Phone 1=555 0101", "Phone 2=555 0102"},
+                               "<Phone>555 0102</Phone></Address>"},
+                      LineCase{"PhoneCancelledAsFirstLine",
+                               &TFormMain::AddPhone1,
+                               1,
+                               std::nullopt,
+                               {},
+                               {},
+                               "</Address>"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 // The value in the cell editor the user is still typing in is stored like any other.
@@ -355,7 +363,7 @@ TEST_P(DeleteCurrentTest, RemovesTheShownAddressAndShowsARemainingOne) {
   EXPECT_TRUE(window.Edited());
 
   // Leaving the page stores the shown address.
-  dialogs_.AnswerConfirm(true);
+  dialogs_.AnswerYesNoCancel(Answer::Yes);
   UserSwitchTo(window.TabSheetList);
   DiskBook disk(Path(kBook));
   const std::shared_ptr<IXMLAddressTypeList> addresses = disk.root->Person()->Items(0)->Address();

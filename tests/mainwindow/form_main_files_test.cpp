@@ -2,6 +2,10 @@
 // Title of the main window.
 #include <QCoreApplication>
 
+#include <QCryptographicHash>
+#include <QLockFile>
+#include <QStandardPaths>
+
 #include "book/book_copy.h"
 #include "tests/mainwindow/window_fixture.h"
 
@@ -177,9 +181,11 @@ TEST_F(FilesTest, FailedLoadKeepsThePreviousBookBoundToItsOwnFile) {
   EXPECT_EQ(window_->Book()->Remark(), "Renamed");
   EXPECT_EQ(ListRows(), kFriendsRows);
   EXPECT_EQ(window_->PersonNo(), 1);
-  // The automatic save wrote the old book before the load; the settings name the failed file.
+  // The automatic save wrote the old book before the load; only a book that opened is
+  // remembered for the next start.
   EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Renamed");
-  EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "FolkrollFile=book_broken.xml\r\n");
+  EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "FolkrollFile=book_friends.xml\r\n");
+  EXPECT_EQ(window_->BookFileName(), "book_friends.xml");
 
   ChangeTitle("Again");
   window_->Save1->trigger();
@@ -223,11 +229,59 @@ TEST_F(FilesTest, FailedAutomaticSaveStopsTheLoadAndKeepsTheChanges) {
   EXPECT_EQ(window_->Book()->Remark(), "Unsaved");
   EXPECT_EQ(window_->XMLDocAddr->FileName(), QFile::encodeName(friends).toStdString());
   EXPECT_EQ(ListRows(), kFriendsRows);
+  EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "x=1\r\nFolkrollFile=" + friends.toUtf8() + "\r\n");
 
   // The changes are still there at the end, and so is the failure of their save.
   window_.reset();
   ASSERT_EQ(dialogs_.messages.size(), 2);
   EXPECT_TRUE(dialogs_.messages[1].startsWith("Error occurred Saving: "));
+}
+
+// One program per book: a second window finds the book taken, at start and by Load Book, and
+// keeps what it had.
+TEST_F(FilesTest, ABookOpenInAnotherWindowIsNotOpenedAgain) {
+  StartWith("book_friends.xml");
+  const QString second = CopyFixture("book_second.xml");
+  ScriptedDialogs otherDialogs;
+  TFormMain other(otherDialogs, urlOpener_, regional_);
+  EXPECT_EQ(otherDialogs.messages,
+            QStringList{"book_friends.xml is open in another Folkroll window."});
+  EXPECT_EQ(other.Book(), nullptr);
+
+  other.LoadBook(second);
+  otherDialogs.AnswerFile(Path("book_friends.xml"));
+  other.Load1->trigger();
+  EXPECT_EQ(otherDialogs.messages.last(),
+            Path("book_friends.xml") + " is open in another Folkroll window.");
+  EXPECT_EQ(other.windowTitle(), "Folkroll:Work");
+  EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "FolkrollFile=book_friends.xml\r\n");
+
+  // Once the first window has let the book go, it can be opened.
+  window_.reset();
+  otherDialogs.AnswerFile(Path("book_friends.xml"));
+  other.Load1->trigger();
+  EXPECT_EQ(other.windowTitle(), "Folkroll:Friends");
+}
+
+TEST_F(FilesTest, ALockLeftByAProgramThatIsGoneIsTakenOver) {
+  CopyFixture("book_friends.xml");
+  const QString lockDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  const QByteArray key = QCryptographicHash::hash(
+      QFileInfo(Path("book_friends.xml")).canonicalFilePath().toUtf8(), QCryptographicHash::Sha1);
+  const QString lockFile = lockDir + "/folkroll-" + key.toHex() + ".lock";
+  QByteArray held;
+  {
+    std::unique_ptr<BookLock> lock = BookLock::TryTake(Path("book_friends.xml"));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(BookLock::TryTake(Path("book_friends.xml")), nullptr);
+    held = ReadBytes(lockFile);
+  }
+  // A crashed program leaves its lock file behind, naming a process that no longer runs.
+  WriteBytes(lockFile, "999999" + held.mid(held.indexOf('\n')));
+
+  WriteSettings("FolkrollFile=book_friends.xml\r\n");
+  EXPECT_EQ(Open().windowTitle(), "Folkroll:Friends");
+  EXPECT_TRUE(dialogs_.messages.isEmpty()) << dialogs_.messages.join('|').toStdString();
 }
 
 TEST_F(FilesTest, ClosingAfterOnlyViewingSavesTheGrownBook) {

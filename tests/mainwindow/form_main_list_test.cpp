@@ -86,7 +86,7 @@ TEST_F(ListTest, LeavingTheAddressPageWithEditsAsksAndYesStores) {
   TFormMain& window = StartWith("book_friends.xml");
   UserSwitchTo(window.TabSheetAddr);
   EditValue("Street Addr", "9 New Road");
-  dialogs_.AnswerConfirm(true);
+  dialogs_.AnswerYesNoCancel(Answer::Yes);
 
   UserSwitchTo(window.TabSheetList);
 
@@ -96,21 +96,39 @@ TEST_F(ListTest, LeavingTheAddressPageWithEditsAsksAndYesStores) {
   EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(1, 0)->Street()->Items(0), "9 New Road");
 }
 
-TEST_F(ListTest, LeavingTheAddressPageCancelledStoresNothingAndTheReturnRefills) {
+TEST_F(ListTest, LeavingTheAddressPageAnsweredNoDropsTheEdits) {
   TFormMain& window = StartWith("book_friends.xml");
   UserSwitchTo(window.TabSheetAddr);
   EditValue("Street Addr", "9 New Road");
   const QByteArray onDisk = ReadBytes(Path("book_friends.xml"));
-  dialogs_.AnswerConfirm(false);
+  dialogs_.AnswerYesNoCancel(Answer::No);
 
   UserSwitchTo(window.TabSheetList);
 
+  EXPECT_EQ(window.PageControl->currentWidget(), window.TabSheetList);
+  EXPECT_FALSE(window.Edited());
+  EXPECT_EQ(ReadBytes(Path("book_friends.xml")), onDisk);
+  UserSwitchTo(window.TabSheetAddr);
+  EXPECT_EQ(window.ValueAddrEditor->Value("Street Addr"), "7 Oak Lane");
+}
+
+// Cancel declines the switch itself: the user is back on the Address page with the edits.
+TEST_F(ListTest, LeavingTheAddressPageCancelledStaysWithTheEdits) {
+  TFormMain& window = StartWith("book_friends.xml");
+  UserSwitchTo(window.TabSheetAddr);
+  EditValue("Street Addr", "9 New Road");
+  const QByteArray onDisk = ReadBytes(Path("book_friends.xml"));
+  dialogs_.AnswerYesNoCancel(Answer::Cancel);
+
+  UserSwitchTo(window.TabSheetList);
+
+  EXPECT_EQ(window.PageControl->currentWidget(), window.TabSheetAddr);
   EXPECT_TRUE(window.Edited());
   EXPECT_EQ(ReadBytes(Path("book_friends.xml")), onDisk);
   EXPECT_EQ(window.ValueAddrEditor->Value("Street Addr"), "9 New Road");
-  UserSwitchTo(window.TabSheetAddr);
-  EXPECT_EQ(window.ValueAddrEditor->Value("Street Addr"), "7 Oak Lane");
-  EXPECT_FALSE(window.Edited());
+  dialogs_.AnswerYesNoCancel(Answer::Yes);
+  UserSwitchTo(window.TabSheetList);
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(1, 0)->Street()->Items(0), "9 New Road");
 }
 
 TEST_F(ListTest, DeleteRecordAsksWithTheRowTextAndRemovesThatPerson) {
@@ -149,7 +167,7 @@ TEST_F(ListTest, DeleteRecordOnTheAddressPageEmptiesTheSheetSoNothingIsStoredEls
   EXPECT_EQ(window.ValueAddrEditor->RowCount(), 0);
   EXPECT_EQ(window.ComboBoxAddr->count(), 0);
 
-  dialogs_.AnswerConfirm(true);  // "Save changes?"
+  dialogs_.AnswerYesNoCancel(Answer::Yes);  // "Save changes?"
   UserSwitchTo(window.TabSheetList);
 
   DiskBook saved(Path("book_friends.xml"));

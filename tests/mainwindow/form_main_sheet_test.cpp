@@ -2,6 +2,8 @@
 // type box, and the store of the grid into the book and its file.
 #include <QWindow>
 
+#include "platform/regional_locale.h"
+
 #include "tests/mainwindow/window_fixture.h"
 
 namespace folkroll::test {
@@ -54,9 +56,9 @@ TEST_F(SheetTest, ShowAllGivesEveryFieldARowAndTheBlankPlaceholder) {
   EXPECT_EQ(Address(0, 0)->Email(), " ");
   EXPECT_EQ(window.Book()->Person()->Items(0)->Middle(), " ");
 
-  // Turning it off with edits pending asks first; Cancel drops them and the blanks go again.
+  // Turning it off with edits pending asks first; No drops them and the blanks go again.
   EditValue("Town", "Capital City");
-  dialogs_.AnswerConfirm(false);
+  dialogs_.AnswerYesNoCancel(Answer::No);
   window.CheckBoxShowAll->setChecked(false);
   EXPECT_EQ(dialogs_.calls.back().text, "Save changes?");
   EXPECT_EQ(GridRows(), kAnnHomeRows);
@@ -69,10 +71,41 @@ TEST_F(SheetTest, TurningShowAllOffWithEditsStoresThemOnYes) {
   TFormMain& window = StartOnAnn();
   window.CheckBoxShowAll->setChecked(true);
   EditValue("Town", "Capital City");
-  dialogs_.AnswerConfirm(true);
+  dialogs_.AnswerYesNoCancel(Answer::Yes);
   window.CheckBoxShowAll->setChecked(false);
   EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 0)->Town(), "Capital City");
   EXPECT_EQ(window.ValueAddrEditor->Value("Town"), "Capital City");
+}
+
+// Ticking the box re-shows the address too, so typed edits are asked about either way; Cancel
+// keeps them in the grid and the box as it was.
+TEST_F(SheetTest, ShowAllWithEditsCancelledKeepsTheEditsAndTheTick) {
+  TFormMain& window = StartOnAnn();
+  EditValue("Town", "Capital City");
+  dialogs_.AnswerYesNoCancel(Answer::Cancel);
+  window.CheckBoxShowAll->setChecked(true);
+  EXPECT_EQ(dialogs_.calls.back().text, "Save changes?");
+  EXPECT_FALSE(window.CheckBoxShowAll->isChecked());
+  EXPECT_FALSE(window.ShowAll());
+  EXPECT_EQ(window.ValueAddrEditor->Value("Town"), "Capital City");
+  EXPECT_TRUE(window.Edited());
+  EXPECT_EQ(Address(0, 0)->Town(), "Springfield");
+
+  dialogs_.AnswerYesNoCancel(Answer::Yes);
+  window.CheckBoxShowAll->setChecked(true);
+  EXPECT_TRUE(window.ShowAll());
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 0)->Town(), "Capital City");
+}
+
+TEST_F(SheetTest, WithShowAllAnEmptyLineHasARowToFill) {
+  TFormMain& window = StartOnAnn();
+  ChooseType(1);
+  window.CheckBoxShowAll->setChecked(true);
+  EXPECT_EQ(window.ValueAddrEditor->Value("Street Addr 2"), " ");
+  EditValue("Street Addr 2", "Floor 3");
+  dialogs_.AnswerYesNoCancel(Answer::Yes);
+  UserSwitchTo(window.TabSheetList);
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 1)->Street()->Items(1), "Floor 3");
 }
 
 TEST_F(SheetTest, LineRowsAreNumberedAndEmptyLinesLeftOut) {
@@ -83,9 +116,27 @@ TEST_F(SheetTest, LineRowsAreNumberedAndEmptyLinesLeftOut) {
   EXPECT_FALSE(window.Edited());
   EXPECT_EQ(GridRows(), (QStringList{"First Name=Ann", "Last Name=Smith", "Birthday=May 1",
                                      "Street Addr 1=1 Main St", "Street Addr 3=Suite 9",
-                                     "Town=Shelbyville", "Modified=" + TodayText()}));
-  // The unreadable date was replaced by today's in the book.
-  EXPECT_EQ(Address(0, 1)->Modified(), Today());
+                                     "Town=Shelbyville", "Modified=not a date"}));
+}
+
+// A date that the current regional settings cannot read is shown and kept as it was written;
+// only an empty one becomes today's.
+TEST_F(SheetTest, ModifiedDatesSurviveAnotherRegionalSetting) {
+  WriteBytes(Path("dates.xml"),
+             "<Folkroll><Person><FirstName>Ann</FirstName><Address AddrType=\"Home\">"
+             "<Modified>3/4/2020 5:06:07 PM</Modified></Address><Address AddrType=\"Work\">"
+             "<Modified></Modified></Address></Person></Folkroll>");
+  WriteSettings("FolkrollFile=dates.xml\r\n");
+  regional_ = RegionalSettingsFromLocale(QLocale(QLocale::German, QLocale::Germany));
+  TFormMain& window = Open();
+  window.ListBoxDblClick();
+  EXPECT_EQ(window.ValueAddrEditor->Value("Modified"), "3/4/2020 5:06:07 PM");
+  ChooseType(1);
+  EXPECT_EQ(window.ValueAddrEditor->Value("Modified"), TodayText());
+  window_.reset();
+  DiskBook saved(Path("dates.xml"));
+  EXPECT_EQ(saved.Address(0, 0)->ModifiedText(), "3/4/2020 5:06:07 PM");
+  EXPECT_EQ(saved.Address(0, 1)->ModifiedText(), TodayText().toStdString());
 }
 
 TEST_F(SheetTest, StoreWritesTheGridBackStampsTodayAndSavesTheFile) {

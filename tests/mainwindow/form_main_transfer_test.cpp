@@ -309,13 +309,28 @@ TEST_F(TransferTest, StreetAndPhoneLinesComeFromLabelsThatContainThemInTheirCase
   StartOnBook();
   Import(CopyFixture("transfer_line_labels.txt"));
 
-  // Two lines labelled "Street Addr" give two street lines, stored from the numbered rows that
-  // the file lacks; the labels in small letters add no line but are shown.
+  // Two lines labelled "Street Addr" give two street lines holding their values; the labels in
+  // small letters add no line but are shown.
   const auto address = Address(kPersonsInBook, 0);
-  EXPECT_EQ(Fields(*address).mid(11), (QStringList{"Street=", "Street=", "Phone=555 0111"}));
-  EXPECT_EQ(GridRows(), (QStringList{"First Name=Flo", "Last Name=Lines", "Street Addr=first",
-                                     "Street Addr=second", "street addr=small letters",
+  EXPECT_EQ(Fields(*address).mid(11),
+            (QStringList{"Street=first", "Street=second", "Phone=555 0111"}));
+  EXPECT_EQ(GridRows(), (QStringList{"First Name=Flo", "Last Name=Lines", "Street Addr 1=first",
+                                     "Street Addr 2=second", "street addr=small letters",
                                      "Phone=555 0111", "phone=small letters"}));
+}
+
+// Export numbers the lines of a list that holds two or more, and leaves an empty one out: the
+// numbers the file then holds are taken in its order all the same.
+TEST_F(TransferTest, NumberedLinesKeepTheirValues) {
+  StartOnBook();
+  WriteBytes(Path("numbered.txt"),
+             "Type=Home\r\nFirst Name=Flo\r\nLast Name=Lines\r\nStreet Addr 1=1 Elm Road\r\n"
+             "Phone 2=555 0102\r\nStreet Addr 3=Suite 9\r\n");
+  Import(Path("numbered.txt"));
+  EXPECT_EQ(Fields(*Address(kPersonsInBook, 0)).mid(11),
+            (QStringList{"Street=1 Elm Road", "Street=Suite 9", "Phone=555 0102"}));
+  EXPECT_EQ(DiskBook(Path("transfer_book.xml")).Address(kPersonsInBook, 0)->Street()->Items(1),
+            "Suite 9");
 }
 
 TEST_F(TransferTest, AFileWithoutATypeLineIsRefusedAndChangesNothing) {

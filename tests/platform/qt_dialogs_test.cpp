@@ -120,5 +120,42 @@ TEST(QtDialogs, FileDialogKeepsTheChosenFilterAndAddsTheDefaultExtension) {
   EXPECT_EQ(filter, "All files (*)");
 }
 
+// Saving onto a file that exists asks first; No keeps the dialog open for another name.
+TEST(QtDialogs, SaveDialogAsksBeforeReplacingAFile) {
+  QTemporaryDir folder;
+  QFile existing(folder.filePath("copy.xml"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  QtDialogs dialogs;
+  QString question;
+  bool stillOpen = false;
+  WhenModalShows([&](QWidget* widget) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile("copy.xml");
+    WhenModalShows([&](QWidget* box) {
+      question = qobject_cast<QMessageBox*>(box)->text();
+      qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+    });
+    static_cast<QDialog*>(dialog)->accept();
+    stillOpen = dialog->isVisible();
+    dialog->reject();
+  });
+  EXPECT_EQ(dialogs.SaveFile({folder.path(), "Folkroll XML (*.xml)|*.xml", "xml"}), std::nullopt);
+  EXPECT_TRUE(question.contains("copy.xml")) << question.toStdString();
+  EXPECT_TRUE(stillOpen);
+}
+
+TEST(QtDialogs, TheYesNoQuestionIsNoWhenClosed) {
+  QtDialogs dialogs;
+  QMessageBox::StandardButtons buttons;
+  WhenModalShows([&](QWidget* widget) {
+    buttons = qobject_cast<QMessageBox*>(widget)->standardButtons();
+    QTest::keyClick(widget, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(dialogs.ConfirmYesNo("Close without saving?"));
+  EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
 }  // namespace
 }  // namespace folkroll

@@ -36,6 +36,11 @@ bool ScriptedDialogs::Confirm(const QString& text) {
   return NextAnswer(confirms_, calls.back().kind, text, false);
 }
 
+bool ScriptedDialogs::ConfirmYesNo(const QString& text) {
+  calls.push_back({QStringLiteral("YesNo"), QStringLiteral("Confirm"), text, {}, {}});
+  return NextAnswer(confirms_, calls.back().kind, text, false);
+}
+
 Answer ScriptedDialogs::ConfirmYesNoCancel(const QString& text) {
   calls.push_back({QStringLiteral("YesNoCancel"), QStringLiteral("Confirm"), text, {}, {}});
   return NextAnswer(yesNoCancels_, calls.back().kind, text, Answer::Cancel);

@@ -17,13 +17,14 @@ namespace folkroll::test {
 class ScriptedDialogs : public Dialogs {
  public:
   struct Call {
-    QString kind;         // "Message", "Confirm", "YesNoCancel", "Input", "Open", "Save", "Error"
-    QString caption;      // the box's title, or the input box's caption
-    QString text;         // the message, the question, or the input box's prompt
-    QString defaultText;  // the input box's preset text
+    QString kind;  // "Message", "Confirm", "YesNo", "YesNoCancel", "Input", "Open", "Save", "Error"
+    QString caption;            // the box's title, or the input box's caption
+    QString text;               // the message, the question, or the input box's prompt
+    QString defaultText;        // the input box's preset text
     FileDialogOptions options;  // what a file dialog was given
   };
 
+  // Answers Confirm and ConfirmYesNo questions, in order.
   void AnswerConfirm(bool yes) { confirms_.push_back(yes); }
   void AnswerYesNoCancel(Answer answer) { yesNoCancels_.push_back(answer); }
   // nullopt answers Cancel (the input box then gives its default).
@@ -36,6 +37,7 @@ class ScriptedDialogs : public Dialogs {
 
   void Message(const QString& text) override;
   bool Confirm(const QString& text) override;
+  bool ConfirmYesNo(const QString& text) override;
   Answer ConfirmYesNoCancel(const QString& text) override;
   QString InputBox(const QString& caption, const QString& prompt,
                    const QString& defaultText) override;
