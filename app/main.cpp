@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/signal_close.h"
+#include "app/vcard_commands.h"
 #include "help/about_box.h"
 #include "help/form_doc.h"
 #include "mainwindow/form_main.h"
@@ -11,6 +12,9 @@
 #include "platform/regional_locale.h"
 
 int main(int argc, char** argv) {
+  // The headless vCard commands run without a window system, before any QApplication.
+  if (const std::optional<int> status = folkroll::RunVCardCommandLine(argc, argv)) return *status;
+
   QApplication application(argc, argv);
   folkroll::QtDialogs dialogs;
   folkroll::QtUrlOpener urlOpener;
