@@ -23,16 +23,18 @@ const RegionalSettings& SettingsOf(IXMLNode& node) {
 
 }  // namespace
 
+bool GiveUID(IXMLPersonType& person) {
+  if (!person.UID().empty()) return false;
+  person.SetUID(NewVCardUID());
+  return true;
+}
+
 int GiveUIDs(IXMLFolkrollType& book) {
   const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
   const int count = persons->Count();
   int given = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::shared_ptr<IXMLPersonType> person = persons->Items(i);
-    if (!person->UID().empty()) continue;
-    person->SetUID(NewVCardUID());
-    ++given;
-  }
+  for (int i = 0; i < count; ++i)
+    if (GiveUID(*persons->Items(i))) ++given;
   return given;
 }
 

@@ -22,6 +22,9 @@ struct VCardImportCounts {
 // once given, is never changed.
 int GiveUIDs(IXMLFolkrollType& book);
 
+// Gives the person a new UID when it has none (a change); true when it did.
+bool GiveUID(IXMLPersonType& person);
+
 // The card of one person, Modified read in the book's regional format.
 VCard CardOfBookPerson(IXMLPersonType& person);
 
