@@ -6,6 +6,7 @@
 
 #include "app/signal_close.h"
 #include "book/xml_document.h"
+#include "app/vcard_commands.h"
 #include "help/about_box.h"
 #include "help/form_doc.h"
 #include "mainwindow/form_main.h"
@@ -14,6 +15,9 @@
 #include "platform/regional_locale.h"
 
 int main(int argc, char** argv) {
+  // The headless vCard commands run without a window system, before any QApplication.
+  if (const std::optional<int> status = folkroll::RunVCardCommandLine(argc, argv)) return *status;
+
   QApplication application(argc, argv);
   // A book whose folder takes no new files is saved through the user's cache folder.
   folkroll::SetScratchFolder(

@@ -25,6 +25,7 @@ namespace {
 const Goal kOpenGoal{1.5, {}};
 const Goal kSaveGoal{1.3, {}};
 const Goal kSaveAsGoal{1.5, {}};
+const Goal kExportGoal{1.0, "median of the runs after the first, which also saves the UIDs"};
 const Goal kFrameGoal{16, {}};
 const Goal kListGoal{150, {}};
 const Goal kNoSaveNote{0, "the book's folder moved away, so the save fails at once"};
@@ -239,6 +240,16 @@ class Commands {
         "Save Book As", Floor::kSave, kSaveAsGoal,
         [&](int) { session_.Dialogs().AnswerFile(folder_.Copy()); },
         [&](int) { Window().SaveAs1Click(); });
+    // The first export gives every person its UID and saves the book; the runs after it write the
+    // file alone, which is what the goal is about.
+    Measure(
+        "Export vCard (the whole book, 4.0)", Floor::kSave, kExportGoal,
+        [&](int run) {
+          OpenRow(RunRow(run));  // nothing pending in the grid, so nothing is asked
+          session_.Dialogs().AnswerFile(folder_.Copy() + ".vcf");
+          session_.Dialogs().chosenSaveFilter = 0;
+        },
+        [&](int) { Window().ExportVCard1Click(); });
   }
 
   void ListCommands() {

@@ -39,6 +39,16 @@ class IXMLPersonType : public IXMLNode {
   virtual void SetMiddle(std::string_view value) = 0;
   virtual void SetLastName(std::string_view value) = 0;
   virtual void SetBirthday(std::string_view value) = 0;
+
+  // The attribute UID that vCards know the person by: "" when there is none. Unlike the fields,
+  // reading creates nothing, so exporting a book that has its UIDs leaves it unchanged.
+  virtual std::string UID() = 0;
+  virtual void SetUID(std::string_view value) = 0;
+  // The element VCardProperties: the vCard properties that have no field here (ORG, PHOTO, X-...),
+  // one unfolded 4.0 content line each, separated by line feeds, written back on export. "" when
+  // there is none; reading creates nothing, and writing "" removes the element.
+  virtual std::string VCardProperties() = 0;
+  virtual void SetVCardProperties(std::string_view value) = 0;
 };
 
 // One Address element. AddrType is an attribute; a missing one is created empty when read.

@@ -342,6 +342,22 @@ DecodedText DecodeBookBytes(std::string_view bytes) {
   return result;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  return ValidUtf8Length(text, false) == text.size();
+}
+
+std::optional<std::string> CharsetToUtf8(std::string_view bytes, std::string_view charset) {
+  const std::optional<TextEncoding> encoding = EncodingNamed(charset);
+  if (!encoding || encoding->kind == TextEncoding::Kind::kUtf16) return std::nullopt;
+  if (encoding->kind == TextEncoding::Kind::kUtf8) {
+    if (!IsValidUtf8(bytes)) return std::nullopt;
+    return std::string(bytes);
+  }
+  DecodedText decoded = DecodeEightBit(bytes, *encoding);
+  if (!decoded.error.empty()) return std::nullopt;
+  return std::move(decoded.text);
+}
+
 std::string EncodeBookText(std::string_view text, const TextEncoding& encoding) {
   switch (encoding.kind) {
     case TextEncoding::Kind::kUtf8:

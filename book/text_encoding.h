@@ -60,4 +60,11 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos);
 
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// True when every byte of text belongs to a valid UTF-8 sequence.
+bool IsValidUtf8(std::string_view text);
+
+// Bytes in the character set a vCard names (UTF-8, ISO-8859-n, windows-125n, US-ASCII; letter case
+// ignored) as UTF-8; nothing when the set is another or a byte is not valid in it.
+std::optional<std::string> CharsetToUtf8(std::string_view bytes, std::string_view charset);
+
 }  // namespace folkroll::detail

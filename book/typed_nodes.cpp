@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "book/date_time.h"
+#include "book/xml_names.h"
+#include "book/xml_text.h"
 
 namespace folkroll {
 
@@ -51,6 +53,28 @@ void TXMLPersonType::SetLastName(std::string_view value) {
 }
 void TXMLPersonType::SetBirthday(std::string_view value) {
   SetField("Birthday", value);
+}
+
+std::string TXMLPersonType::UID() {
+  return detail::FindAttribute(Node(), "UID").value();
+}
+void TXMLPersonType::SetUID(std::string_view value) {
+  detail::WriteAttribute(Tree(), Node(), "UID", value);
+}
+std::string TXMLPersonType::VCardProperties() {
+  const pugi::xml_node kept = detail::FirstChildNamed(Node(), "VCardProperties");
+  return kept ? detail::ReadElementText(kept) : std::string();
+}
+void TXMLPersonType::SetVCardProperties(std::string_view value) {
+  const pugi::xml_node kept = detail::FirstChildNamed(Node(), "VCardProperties");
+  if (value.empty()) {
+    if (!kept) return;
+    detail::ReadElementText(kept);  // refuses an element that holds more than text
+    Tree().Changed(Node());
+    Node().remove_child(kept);
+    return;
+  }
+  SetField("VCardProperties", value);
 }
 
 TXMLAddressType::TXMLAddressType(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node node)

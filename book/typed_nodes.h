@@ -43,6 +43,10 @@ class TXMLPersonType final : public detail::NodeBase<IXMLPersonType> {
   void SetMiddle(std::string_view value) override;
   void SetLastName(std::string_view value) override;
   void SetBirthday(std::string_view value) override;
+  std::string UID() override;
+  void SetUID(std::string_view value) override;
+  std::string VCardProperties() override;
+  void SetVCardProperties(std::string_view value) override;
 
  private:
   std::shared_ptr<TXMLAddressTypeList> addresses_;

@@ -16,12 +16,16 @@ pugi::xml_node SingleTextNode(pugi::xml_node element) {
   return child;
 }
 
+}  // namespace
+
 pugi::xml_attribute FindAttribute(pugi::xml_node element, std::string_view name) {
   for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
        attribute = attribute.next_attribute())
     if (NameMatches(attribute.name(), name)) return attribute;
   return {};
 }
+
+namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 

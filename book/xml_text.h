@@ -27,6 +27,9 @@ std::string ReadField(DocumentTree& tree, pugi::xml_node parent, const char* nam
 void WriteField(DocumentTree& tree, pugi::xml_node parent, const char* name,
                 std::string_view value);
 
+// The attribute of that name, or a null attribute.
+pugi::xml_attribute FindAttribute(pugi::xml_node element, std::string_view name);
+
 // An attribute's value; a missing one is created with an empty value (a change).
 std::string ReadAttribute(DocumentTree& tree, pugi::xml_node element, const char* name);
 // Sets the attribute, creating it where missing (a change).

@@ -120,6 +120,9 @@ void TFormMain::CreateMenus() {
   N3 = File1->addSeparator();
   Import1 = File1->addAction(QStringLiteral("Import Address"));
   Export1 = File1->addAction(QStringLiteral("Export Address"));
+  N4 = File1->addSeparator();
+  ImportVCard1 = File1->addAction(QStringLiteral("Import vCard…"));
+  ExportVCard1 = File1->addAction(QStringLiteral("Export vCard…"));
 
   Edit1 = MainMenu1->addMenu(QStringLiteral("Edit"));
   AddRecord2 = Edit1->addAction(QStringLiteral("Add Record"));
@@ -134,6 +137,8 @@ void TFormMain::CreateMenus() {
   PopupMenuPerson = new QMenu(this);
   AddRecord1 = PopupMenuPerson->addAction(QStringLiteral("Add Record"));
   DeleteRecord1 = PopupMenuPerson->addAction(QStringLiteral("Delete Record"));
+  N5 = PopupMenuPerson->addSeparator();
+  ExportAsVCard1 = PopupMenuPerson->addAction(QStringLiteral("Export as vCard…"));
   AttachContextMenu(ListBox, PopupMenuPerson, ListBox->viewport());
 
   PopupMenuAddr = new QMenu(this);
@@ -169,6 +174,9 @@ void TFormMain::ConnectHandlers() {
   connect(DeleteCurrent1, &QAction::triggered, this, Guard(&TFormMain::DeleteCurrent1Click));
   connect(Export1, &QAction::triggered, this, Guard(&TFormMain::Export1Click));
   connect(Import1, &QAction::triggered, this, Guard(&TFormMain::Import1Click));
+  connect(ImportVCard1, &QAction::triggered, this, Guard(&TFormMain::ImportVCard1Click));
+  connect(ExportVCard1, &QAction::triggered, this, Guard(&TFormMain::ExportVCard1Click));
+  connect(ExportAsVCard1, &QAction::triggered, this, Guard(&TFormMain::ExportAsVCard1Click));
   connect(Sendemail1, &QAction::triggered, this, Guard(&TFormMain::Sendemail1Click));
   connect(Openwww1, &QAction::triggered, this, Guard(&TFormMain::Openwww1Click));
   connect(Doc1, &QAction::triggered, this, Guard(&TFormMain::Doc1Click));

@@ -72,6 +72,9 @@ class TFormMain : public QMainWindow {
   QAction* N3;
   QAction* Import1;
   QAction* Export1;
+  QAction* N4;
+  QAction* ImportVCard1;
+  QAction* ExportVCard1;
   QMenu* Edit1;
   QAction* AddRecord2;
   QAction* DeleteRecord2;
@@ -83,6 +86,8 @@ class TFormMain : public QMainWindow {
   QMenu* PopupMenuPerson;
   QAction* AddRecord1;
   QAction* DeleteRecord1;
+  QAction* N5;
+  QAction* ExportAsVCard1;
   QMenu* PopupMenuAddr;
   QAction* AddStreetAddr1;
   QAction* AddPhone1;
@@ -156,6 +161,11 @@ class TFormMain : public QMainWindow {
   // The person number of the first listed person whose names joined equal key, or -1.
   int FindPersonByName(const QString& key);
 
+  // vCard files of the whole book or of one person (form_main_vcard.cpp).
+  void ImportVCard1Click();
+  void ExportVCard1Click();
+  void ExportAsVCard1Click();
+
   // Mail and web (form_main_launch.cpp).
   void Sendemail1Click();
   void Openwww1Click();
@@ -206,6 +216,9 @@ class TFormMain : public QMainWindow {
   bool CloseBook();
   // Closing with nobody to answer; never keeps the window open.
   void CloseBookUnattended();
+  // Writes the cards of persons (every one, or the one of personNo) to a file the user chooses,
+  // as vCard 4.0 or 3.0 by the dialog's filter; persons without a UID get one and the book is saved.
+  void ExportVCards(int personNo);
   // Empties the address sheet: no address is current until the next ShowAddress.
   void ClearSheet();
   // Fills the grid rows of one address (or of the person alone when target has no address).

@@ -43,6 +43,8 @@ class Dialogs {
   // The chosen full path, or nothing when the user cancelled.
   virtual std::optional<QString> OpenFile(const FileDialogOptions& options) = 0;
   virtual std::optional<QString> SaveFile(const FileDialogOptions& options) = 0;
+  // The filter the user chose at the last SaveFile, counted from 0 in its filter list.
+  virtual int ChosenSaveFilter() const = 0;
   // The common error display: error icon, OK button; the text as given (see WithFullStop).
   virtual void ShowError(const QString& text) = 0;
 };

@@ -25,6 +25,7 @@ class QtDialogs : public Dialogs {
                                     const QString& defaultText) override;
   std::optional<QString> OpenFile(const FileDialogOptions& options) override;
   std::optional<QString> SaveFile(const FileDialogOptions& options) override;
+  int ChosenSaveFilter() const override { return saveFilterIndex_; }
   void ShowError(const QString& text) override;
 
  private:

@@ -46,8 +46,11 @@ class ScriptedDialogs : public Dialogs {
                                     const QString& defaultText) override;
   std::optional<QString> OpenFile(const FileDialogOptions& options) override;
   std::optional<QString> SaveFile(const FileDialogOptions& options) override;
+  int ChosenSaveFilter() const override { return chosenSaveFilter; }
   void ShowError(const QString& text) override;
 
+  // The filter the script "chose" in the save dialog.
+  int chosenSaveFilter = 0;
   std::vector<Call> calls;
   QStringList messages;  // texts of Message boxes, in order
   QStringList errors;    // texts shown by the common error display, in order

@@ -1,0 +1,81 @@
+#include "book/vcard_book.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "book/book_error.h"
+#include "book/node_wrapper.h"
+#include "book/vcard_mapping.h"
+#include "book/vcard_reader.h"
+#include "book/vcard_uid.h"
+#include "book/vcard_writer.h"
+
+namespace folkroll {
+
+namespace {
+
+const RegionalSettings& SettingsOf(IXMLNode& node) {
+  auto* ref = dynamic_cast<detail::NodeRef*>(&node);
+  if (!ref) throw BookError("The person is not part of a book");
+  return ref->Tree().settings;
+}
+
+}  // namespace
+
+bool GiveUID(IXMLPersonType& person) {
+  if (!person.UID().empty()) return false;
+  person.SetUID(NewVCardUID());
+  return true;
+}
+
+int GiveUIDs(IXMLFolkrollType& book) {
+  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
+  const int count = persons->Count();
+  int given = 0;
+  for (int i = 0; i < count; ++i)
+    if (GiveUID(*persons->Items(i))) ++given;
+  return given;
+}
+
+VCard CardOfBookPerson(IXMLPersonType& person) {
+  return CardOfPerson(ReadPersonRecord(person), SettingsOf(person));
+}
+
+void WriteBookVCards(IXMLFolkrollType& book, VCardVersion version, detail::ByteSink& sink) {
+  const RegionalSettings& settings = SettingsOf(book);
+  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
+  const int count = persons->Count();
+  for (int i = 0; i < count; ++i)
+    WriteVCard(CardOfPerson(ReadPersonRecord(*persons->Items(i)), settings), version, sink);
+}
+
+VCardImportCounts ImportVCards(IXMLFolkrollType& book, std::string_view bytes,
+                               const TDateTime& today) {
+  CheckVCards(bytes);
+  const RegionalSettings& settings = SettingsOf(book);
+  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
+  std::unordered_map<std::string, int> personOfUid;
+  const int count = persons->Count();
+  for (int i = 0; i < count; ++i) {
+    const std::string uid = persons->Items(i)->UID();
+    if (!uid.empty()) personOfUid.emplace(uid, i);
+  }
+  VCardImportCounts counts;
+  ReadVCards(bytes, [&](VCard& card) {
+    PersonRecord record = PersonOfCard(card, settings, today);
+    if (record.uid.empty()) record.uid = NewVCardUID();
+    const auto found = personOfUid.find(record.uid);
+    if (found != personOfUid.end()) {
+      WritePersonRecord(*persons->Items(found->second), record);
+      ++counts.updated;
+    } else {
+      WritePersonRecord(*persons->Add(), record);
+      personOfUid.emplace(record.uid, persons->Count() - 1);
+      ++counts.added;
+    }
+  });
+  return counts;
+}
+
+}  // namespace folkroll

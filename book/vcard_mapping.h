@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "book/date_time.h"
+#include "book/folkroll_types.h"
+#include "book/regional_settings.h"
+#include "book/vcard_card.h"
+
+namespace folkroll {
+
+// A person as plain values, between the book and a card. Text is as the book holds it; a value
+// that is blank (nothing left after trimming characters up to the blank) does not reach a card.
+struct AddressRecord {
+  std::string type;
+  std::vector<std::string> streets;
+  std::string town;
+  std::string state;
+  std::string county;
+  std::string postalCode;
+  std::string country;
+  std::vector<std::string> phones;
+  std::string fax;
+  std::string email;
+  std::string url;
+  std::string title;
+  std::string position;
+  std::string comment;
+  std::string modified;  // the Modified text in the book's regional format
+
+  bool operator==(const AddressRecord&) const = default;
+};
+
+struct PersonRecord {
+  std::string uid;
+  std::string firstName;
+  std::string middle;
+  std::string lastName;
+  std::string birthday;
+  std::vector<AddressRecord> addresses;
+  // The kept vCard properties: unfolded 4.0 content lines joined by line feeds.
+  std::string kept;
+
+  bool operator==(const PersonRecord&) const = default;
+};
+
+// Reads a person without changing the book: fields that are missing read as empty and are not
+// created. Fails with "Element does not contain a single text node" as the fields do.
+PersonRecord ReadPersonRecord(IXMLPersonType& person);
+
+// Makes the person the record: names, birthday, UID, kept properties; its addresses are replaced
+// by the record's, each written with every field in the order a new address has them.
+void WritePersonRecord(IXMLPersonType& person, const PersonRecord& record);
+
+// The card of a person. The field table in the README is the contract:
+//   N and FN from the names; BDAY from Birthday, as a date when it reads as one, else as text;
+//   each address as a group item1, item2, ... of ADR (street lines as the street's values, town,
+//   state, postal code, country), X-FOLKROLL-COUNTY, TEL per phone line, TEL;TYPE=fax, EMAIL, URL,
+//   TITLE, ROLE (Position), NOTE (Comment), REV (Modified); the type as TYPE=home or TYPE=work on
+//   the typed properties for "Home" and "Work", as X-ABLabel otherwise; then the kept properties.
+// Writing the card of the same record always gives the same bytes.
+VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings);
+
+// The person a card holds, the reverse of CardOfPerson for every card it writes. Cards of other
+// programs: a group holding address properties (or an X-ABLabel) is one address; ungrouped address
+// properties go to the address of their TYPE home or work, untyped ones to the first address (or
+// a new one of type "Other"); a property whose field is taken already, and every property without
+// a field, is kept. An address without REV is modified today.
+PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
+                          const TDateTime& today);
+
+// True when text is blank: nothing is left after trimming characters up to the blank.
+bool IsBlankText(std::string_view text);
+
+}  // namespace folkroll

@@ -1,0 +1,327 @@
+#include "book/vcard_reader.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "book/book_error.h"
+#include "book/text_encoding.h"
+
+namespace folkroll {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// RFC 6868: ^n is a line break, ^' a double quote, ^^ a caret; any other ^ stands for itself.
+std::string DecodeCarets(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^' && i + 1 < text.size()) {
+      const char next = text[i + 1];
+      if (next == 'n' || next == 'N') {
+        out += '\n';
+        ++i;
+        continue;
+      }
+      if (next == '\'') {
+        out += '"';
+        ++i;
+        continue;
+      }
+      if (next == '^') {
+        out += '^';
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// The words a 2.1 card may write without a name: encodings, the rest are types.
+bool IsEncodingWord(std::string_view word) {
+  for (std::string_view encoding : {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"})
+    if (SameVCardName(word, encoding)) return true;
+  return false;
+}
+
+// Parses ";NAME=value,value" pieces from pos up to the colon that ends them; gives the colon's
+// position, or npos when the line has none outside quotes.
+std::size_t ParseParameters(std::string_view line, std::size_t pos,
+                            std::vector<VCardParameter>& parameters) {
+  while (pos < line.size() && line[pos] == ';') {
+    ++pos;
+    const std::size_t nameEnd = line.find_first_of("=;:", pos);
+    if (nameEnd == std::string_view::npos) return std::string_view::npos;
+    const std::string_view name = line.substr(pos, nameEnd - pos);
+    pos = nameEnd;
+    if (line[pos] != '=') {
+      // A bare 2.1 parameter: TEL;HOME;VOICE, ADR;QUOTED-PRINTABLE.
+      if (name.empty()) continue;
+      const bool encoding = IsEncodingWord(name);
+      parameters.push_back({encoding ? "ENCODING" : "TYPE", {std::string(name)}});
+      continue;
+    }
+    ++pos;
+    VCardParameter parameter{Upper(name), {}};
+    while (true) {
+      std::string value;
+      if (pos < line.size() && line[pos] == '"') {
+        const std::size_t close = line.find('"', pos + 1);
+        if (close == std::string_view::npos) return std::string_view::npos;
+        value = DecodeCarets(line.substr(pos + 1, close - pos - 1));
+        pos = close + 1;
+        // Anything between the closing quote and the next separator belongs to the value.
+        const std::size_t end = line.find_first_of(",;:", pos);
+        if (end == std::string_view::npos) return std::string_view::npos;
+        value += DecodeCarets(line.substr(pos, end - pos));
+        pos = end;
+      } else {
+        const std::size_t end = line.find_first_of(",;:", pos);
+        if (end == std::string_view::npos) return std::string_view::npos;
+        value = DecodeCarets(line.substr(pos, end - pos));
+        pos = end;
+      }
+      // TYPE="work,voice" is a list written in quotes, as the standard's own examples do.
+      if (parameter.name == "TYPE" && value.find(',') != std::string::npos) {
+        std::size_t start = 0;
+        while (start <= value.size()) {
+          std::size_t end = value.find(',', start);
+          if (end == std::string::npos) end = value.size();
+          parameter.values.push_back(value.substr(start, end - start));
+          start = end + 1;
+        }
+      } else {
+        parameter.values.push_back(std::move(value));
+      }
+      if (line[pos] != ',') break;
+      ++pos;
+    }
+    parameters.push_back(std::move(parameter));
+  }
+  if (pos < line.size() && line[pos] == ':') return pos;
+  return std::string_view::npos;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string DecodeQuotedPrintable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '=' && i + 2 < text.size()) {
+      const int high = HexDigit(text[i + 1]);
+      const int low = HexDigit(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Line breaks in decoded text as the \n escape, so that a value never holds a line break.
+std::string EscapeLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\\n";
+    } else if (text[i] == '\n') {
+      out += "\\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool IsQuotedPrintable(const VCardProperty& property) {
+  for (const std::string& value : property.ParameterValues("ENCODING"))
+    if (SameVCardName(value, "QUOTED-PRINTABLE")) return true;
+  return false;
+}
+
+// Removes the parameters of that name.
+void DropParameters(VCardProperty& property, std::string_view name) {
+  std::erase_if(property.parameters,
+                [name](const VCardParameter& p) { return SameVCardName(p.name, name); });
+}
+
+// Resolves quoted-printable and CHARSET; gives an error text, or nothing.
+std::optional<std::string> DecodeValue(VCardProperty& property) {
+  const bool quotedPrintable = IsQuotedPrintable(property);
+  const std::vector<std::string> charsets = property.ParameterValues("CHARSET");
+  if (!quotedPrintable && charsets.empty()) {
+    if (!detail::IsValidUtf8(property.value)) return "the text is not valid UTF-8";
+    return std::nullopt;
+  }
+  std::string bytes =
+      quotedPrintable ? DecodeQuotedPrintable(property.value) : std::move(property.value);
+  const std::string charset = charsets.empty() ? std::string("UTF-8") : charsets.front();
+  std::optional<std::string> text = detail::CharsetToUtf8(bytes, charset);
+  if (!text) return "the text is not valid in the character set " + charset;
+  property.value = EscapeLineBreaks(*text);
+  if (quotedPrintable) DropParameters(property, "ENCODING");
+  DropParameters(property, "CHARSET");
+  return std::nullopt;
+}
+
+bool IsLineEndOrBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The physical lines of the file, each without its line end.
+class LineSource {
+ public:
+  explicit LineSource(std::string_view bytes) : bytes_(bytes) {
+    if (bytes_.starts_with("\xEF\xBB\xBF")) bytes_.remove_prefix(3);
+  }
+  bool Next(std::string_view& line) {
+    if (pos_ >= bytes_.size()) return false;
+    const std::size_t end = bytes_.find('\n', pos_);
+    const std::size_t stop = end == std::string_view::npos ? bytes_.size() : end;
+    line = bytes_.substr(pos_, stop - pos_);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    pos_ = end == std::string_view::npos ? bytes_.size() : end + 1;
+    ++number_;
+    return true;
+  }
+  bool Peek(std::string_view& line) const {
+    LineSource copy = *this;
+    return copy.Next(line);
+  }
+  int Number() const { return number_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  int number_ = 0;
+};
+
+// The part of a logical line before its value, in capitals, names a quoted-printable value.
+bool HeadNamesQuotedPrintable(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  return Upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+// Gives the next logical line: unfolded, with 2.1 soft line breaks joined.
+bool NextLogicalLine(LineSource& source, std::string& logical, int& firstLine) {
+  std::string_view line;
+  if (!source.Next(line)) return false;
+  firstLine = source.Number();
+  logical.assign(line);
+  std::string_view next;
+  while (source.Peek(next)) {
+    if (!next.empty() && (next.front() == ' ' || next.front() == '\t')) {
+      source.Next(next);
+      logical.append(next.substr(1));
+    } else if (logical.ends_with('=') && HeadNamesQuotedPrintable(logical)) {
+      source.Next(next);
+      logical.pop_back();
+      logical.append(next);
+    } else {
+      break;
+    }
+  }
+  return true;
+}
+
+[[noreturn]] void Fail(int line, const std::string& reason) {
+  throw BookError("Line " + std::to_string(line) + ": " + reason);
+}
+
+bool IsKnownVersion(std::string_view version) {
+  return version == "2.1" || version == "3.0" || version == "4.0";
+}
+
+}  // namespace
+
+VCardProperty ParseVCardLine(std::string_view line) {
+  VCardProperty property;
+  const std::size_t nameEnd = line.find_first_of(";:");
+  if (nameEnd == std::string_view::npos) throw BookError("a line without a colon");
+  std::string_view name = line.substr(0, nameEnd);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+    property.group.assign(name.substr(0, dot));
+    name.remove_prefix(dot + 1);
+  }
+  property.name = Upper(name);
+  const std::size_t colon = ParseParameters(line, nameEnd, property.parameters);
+  if (colon == std::string_view::npos) throw BookError("a line without a colon");
+  property.value.assign(line.substr(colon + 1));
+  return property;
+}
+
+void ReadVCards(std::string_view bytes, const std::function<void(VCard&)>& onCard) {
+  LineSource source(bytes);
+  std::string logical;
+  int lineNo = 0;
+  std::optional<VCard> card;
+  int cardLine = 0;
+  bool any = false;
+  while (NextLogicalLine(source, logical, lineNo)) {
+    if (IsLineEndOrBlank(logical)) continue;
+    VCardProperty property;
+    try {
+      property = ParseVCardLine(logical);
+    } catch (const BookError& error) {
+      Fail(lineNo, error.what());
+    }
+    const bool begin = property.name == "BEGIN" && SameVCardName(property.value, "VCARD");
+    if (!card) {
+      if (!begin) Fail(lineNo, "BEGIN:VCARD expected");
+      card.emplace();
+      cardLine = lineNo;
+      any = true;
+      continue;
+    }
+    if (begin) Fail(cardLine, "the card that begins here has no END:VCARD");
+    if (property.name == "END" && SameVCardName(property.value, "VCARD")) {
+      onCard(*card);
+      card.reset();
+      continue;
+    }
+    if (property.name == "VERSION") {
+      if (!IsKnownVersion(property.value)) Fail(lineNo, "unknown vCard version " + property.value);
+      card->version = property.value;
+      continue;
+    }
+    if (const std::optional<std::string> fault = DecodeValue(property)) Fail(lineNo, *fault);
+    card->properties.push_back(std::move(property));
+  }
+  if (card) Fail(cardLine, "the card that begins here has no END:VCARD");
+  if (!any) Fail(1, "BEGIN:VCARD expected");
+}
+
+std::vector<VCard> ReadVCardList(std::string_view bytes) {
+  std::vector<VCard> cards;
+  ReadVCards(bytes, [&cards](VCard& card) { cards.push_back(std::move(card)); });
+  return cards;
+}
+
+int CheckVCards(std::string_view bytes) {
+  int count = 0;
+  ReadVCards(bytes, [&count](VCard&) { ++count; });
+  return count;
+}
+
+}  // namespace folkroll

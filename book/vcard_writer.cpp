@@ -1,0 +1,102 @@
+#include "book/vcard_writer.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace folkroll {
+
+namespace {
+
+constexpr std::size_t kFoldOctets = 75;
+
+bool NeedsQuotes(std::string_view value) {
+  return value.find_first_of(",;:\"\r\n") != std::string_view::npos;
+}
+
+void AppendParameterValue(std::string& out, std::string_view value) {
+  const bool quoted = NeedsQuotes(value);
+  if (quoted) out += '"';
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '^') {
+      out += "^^";
+    } else if (c == '"') {
+      out += "^'";
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+      out += "^n";
+    } else {
+      out += c;
+    }
+  }
+  if (quoted) out += '"';
+}
+
+bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Writes one content line folded: at most 75 octets per line, the leading blank of a continuation
+// counted, never inside a UTF-8 sequence.
+void WriteFolded(std::string_view line, detail::ByteSink& sink) {
+  std::size_t limit = kFoldOctets;
+  bool first = true;
+  while (true) {
+    if (!first) sink.Write(" ");
+    if (line.size() <= limit) {
+      sink.Write(line);
+      sink.Write("\r\n");
+      return;
+    }
+    std::size_t cut = limit;
+    while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+    // A run of continuation bytes as long as a line is not UTF-8; it is cut where it stands.
+    if (cut == 0) cut = limit;
+    sink.Write(line.substr(0, cut));
+    sink.Write("\r\n");
+    line.remove_prefix(cut);
+    first = false;
+    limit = kFoldOctets - 1;
+  }
+}
+
+}  // namespace
+
+std::string FormatVCardLine(const VCardProperty& property) {
+  std::string out;
+  out.reserve(property.group.size() + property.name.size() + property.value.size() + 16);
+  if (!property.group.empty()) {
+    out += property.group;
+    out += '.';
+  }
+  out += property.name;
+  for (const VCardParameter& parameter : property.parameters) {
+    out += ';';
+    out += parameter.name;
+    out += '=';
+    for (std::size_t i = 0; i < parameter.values.size(); ++i) {
+      if (i > 0) out += ',';
+      AppendParameterValue(out, parameter.values[i]);
+    }
+  }
+  out += ':';
+  out += property.value;
+  return out;
+}
+
+void WriteVCard(const VCard& card, VCardVersion version, detail::ByteSink& sink) {
+  sink.Write("BEGIN:VCARD\r\n");
+  sink.Write(version == VCardVersion::k30 ? "VERSION:3.0\r\n" : "VERSION:4.0\r\n");
+  for (const VCardProperty& property : card.properties)
+    WriteFolded(FormatVCardLine(property), sink);
+  sink.Write("END:VCARD\r\n");
+}
+
+std::string VCardText(const VCard& card, VCardVersion version) {
+  std::string out;
+  detail::StringSink sink(out);
+  WriteVCard(card, version, sink);
+  return out;
+}
+
+}  // namespace folkroll

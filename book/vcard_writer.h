@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "book/byte_sink.h"
+#include "book/vcard_card.h"
+
+namespace folkroll {
+
+// One content line, unfolded and without its line end: group.NAME;PARAM=value:value. Parameter
+// values holding , ; : or a double quote are quoted; ^, line breaks and double quotes in them are
+// written as RFC 6868 ^ escapes.
+std::string FormatVCardLine(const VCardProperty& property);
+
+// Writes BEGIN:VCARD, VERSION (4.0 or 3.0), the card's properties in their order and END:VCARD:
+// UTF-8 without byte order mark, CR LF line ends, lines folded at 75 octets without splitting a
+// character. The same card always gives the same bytes.
+void WriteVCard(const VCard& card, VCardVersion version, detail::ByteSink& sink);
+
+// WriteVCard into a string.
+std::string VCardText(const VCard& card, VCardVersion version);
+
+}  // namespace folkroll
