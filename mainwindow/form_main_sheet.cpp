@@ -37,6 +37,9 @@ QString Caption(const QString& title) {
 }  // namespace
 
 void TFormMain::ShowAddress(int personNo, int addrNo) {
+  // Every command that changes a person's texts shows or stores the person afterwards: here and in
+  // StoreAddress the search learns of it.
+  FFilter.PersonChanged(personNo);
   ValueAddrEditor->ClearRows();
   ComboBoxAddr->clear();
   if (!FBook) return;
@@ -93,6 +96,7 @@ void TFormMain::ShowRows(const RowTarget& target) {
 
 void TFormMain::StoreAddress(int personNo, int addrNo) {
   if (!FBook) return;
+  FFilter.PersonChanged(personNo);
   const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
   if (target.person) {
     const RowTarget rows = target.Rows();
