@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "book/node_wrapper.h"
 #include "book/xml_names.h"
@@ -19,35 +20,51 @@ void VisitElementText(pugi::xml_node element, TextKind kind, const PersonTextVis
   }
 }
 
-// A field that the getters read from the first element of its name.
-struct SingleField {
+// A field of a person or an address: its element name, and whether the getters read it from the
+// first element of that name (a single field) or every element is a line of a list.
+struct Field {
   std::string_view name;
   TextKind kind;
+  bool single;
 };
 
-constexpr std::array<SingleField, 4> kPersonFields = {{{"FirstName", TextKind::kText},
-                                                       {"Middle", TextKind::kText},
-                                                       {"LastName", TextKind::kText},
-                                                       {"Birthday", TextKind::kText}}};
+constexpr std::array<Field, 4> kPersonFields = {{{"FirstName", TextKind::kText, true},
+                                                 {"Middle", TextKind::kText, true},
+                                                 {"LastName", TextKind::kText, true},
+                                                 {"Birthday", TextKind::kText, true}}};
 
-constexpr std::array<SingleField, 11> kAddressFields = {{{"Town", TextKind::kText},
-                                                         {"State", TextKind::kText},
-                                                         {"County", TextKind::kText},
-                                                         {"PostalCode", TextKind::kText},
-                                                         {"Country", TextKind::kText},
-                                                         {"Fax", TextKind::kNumber},
-                                                         {"Email", TextKind::kText},
-                                                         {"URL", TextKind::kText},
-                                                         {"Title", TextKind::kText},
-                                                         {"Position", TextKind::kText},
-                                                         {"Comment", TextKind::kText}}};
+constexpr std::array<Field, 13> kAddressFields = {{{"Street", TextKind::kText, false},
+                                                   {"Town", TextKind::kText, true},
+                                                   {"State", TextKind::kText, true},
+                                                   {"County", TextKind::kText, true},
+                                                   {"PostalCode", TextKind::kText, true},
+                                                   {"Country", TextKind::kText, true},
+                                                   {"Phone", TextKind::kNumber, false},
+                                                   {"Fax", TextKind::kNumber, true},
+                                                   {"Email", TextKind::kText, true},
+                                                   {"URL", TextKind::kText, true},
+                                                   {"Title", TextKind::kText, true},
+                                                   {"Position", TextKind::kText, true},
+                                                   {"Comment", TextKind::kText, true}}};
 
+// Visits the fields among parent's children in one pass over them: a book of many persons is read
+// whole by the first search.
 template <std::size_t N>
-void VisitSingleFields(pugi::xml_node parent, const std::array<SingleField, N>& fields,
-                       const PersonTextVisitor& visit) {
-  for (const SingleField& field : fields) {
-    if (const pugi::xml_node element = detail::FirstChildNamed(parent, field.name))
-      VisitElementText(element, field.kind, visit);
+void VisitFields(pugi::xml_node parent, const std::array<Field, N>& fields,
+                 const PersonTextVisitor& visit) {
+  std::array<bool, N> seen{};
+  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    // A prefixed name ("x:Town") counts by its part after the colon, as everywhere in the book.
+    std::string_view name = child.name();
+    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
+      name.remove_prefix(colon + 1);
+    for (std::size_t i = 0; i < N; ++i) {
+      if (name != fields[i].name) continue;
+      if (!seen[i]) VisitElementText(child, fields[i].kind, visit);
+      seen[i] = fields[i].single;
+      break;
+    }
   }
 }
 
@@ -59,12 +76,7 @@ void VisitAddress(pugi::xml_node address, const PersonTextVisitor& visit) {
       break;
     }
   }
-  // Every line of the two lists counts, each list in its own order.
-  for (pugi::xml_node line = address.first_child(); line; line = line.next_sibling())
-    if (detail::IsElementNamed(line, "Street")) VisitElementText(line, TextKind::kText, visit);
-  VisitSingleFields(address, kAddressFields, visit);
-  for (pugi::xml_node line = address.first_child(); line; line = line.next_sibling())
-    if (detail::IsElementNamed(line, "Phone")) VisitElementText(line, TextKind::kNumber, visit);
+  VisitFields(address, kAddressFields, visit);
 }
 
 }  // namespace
@@ -72,7 +84,7 @@ void VisitAddress(pugi::xml_node address, const PersonTextVisitor& visit) {
 void ReadPersonTexts(const IXMLPersonType& person, const PersonTextVisitor& visit) {
   const pugi::xml_node node = detail::NodeRef::NodeOf(&person);
   if (!node) return;
-  VisitSingleFields(node, kPersonFields, visit);
+  VisitFields(node, kPersonFields, visit);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
     if (detail::IsElementNamed(child, "Address")) VisitAddress(child, visit);
 }

@@ -13,7 +13,7 @@ enum class TextKind { kText, kNumber };
 
 using PersonTextVisitor = std::function<void(TextKind kind, std::string_view text)>;
 
-// Calls visit for every text of person a search looks through: first name, middle, last name,
+// Calls visit for every text of person a search looks through, in document order: first name, middle, last name,
 // birthday, and of every address its type, street lines, town, state, county, postal code,
 // country, phone lines, fax, e-mail, URL, title, position and comment (not the date it was
 // stored). Unlike the getters it only reads: a missing field is skipped, not created, and a

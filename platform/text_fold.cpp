@@ -92,12 +92,17 @@ QString FoldText(const QString& text) {
 void TextFolder::AppendFolded(std::string_view utf8, std::string& out) {
   std::size_t at = 0;
   while (at < utf8.size()) {
-    const char c = utf8[at];
-    if (static_cast<unsigned char>(c) < 0x80) {
-      out += FoldAscii(c);
-      ++at;
+    // Runs of ASCII, most of a book, are copied whole and folded in place.
+    std::size_t end = at;
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+    if (end > at) {
+      const std::size_t start = out.size();
+      out.append(utf8.substr(at, end - at));
+      for (std::size_t i = start; i < out.size(); ++i) out[i] = FoldAscii(out[i]);
+      at = end;
       continue;
     }
+    const char c = utf8[at];
     const int length = SequenceLength(static_cast<unsigned char>(c));
     const long character = DecodeAt(utf8, at, length);
     if (character < 0) {

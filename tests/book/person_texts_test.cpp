@@ -53,11 +53,11 @@ TEST_F(PersonTextsTest, EveryFieldButTheDatePhonesAndFaxAsNumbers) {
                           {T, "Home"},        {T, "12 Elm Road"},
                           {T, "Flat 3"},      {T, "Springfield"},
                           {T, "IL"},          {T, "Kent"},
-                          {T, "62704"},       {T, "USA"},
-                          {N, "555-0103"},    {T, "ann@example.org"},
+                          {T, "62704"},       {N, "555 0101"},
+                          {N, "(555) 0102"},  {T, "ann@example.org"},
                           {T, "example.org"}, {T, "Dr."},
-                          {T, "Chef"},        {T, "a=b"},
-                          {N, "555 0101"},    {N, "(555) 0102"},
+                          {T, "Chef"},        {N, "555-0103"},
+                          {T, "a=b"},         {T, "USA"},
                           {T, "Work"},        {T, "Shelbyville"}};
   EXPECT_EQ(texts, expected);
 }
