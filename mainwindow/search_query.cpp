@@ -17,12 +17,10 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The number without its punctuation.
-std::string Digits(std::string_view number) {
-  std::string digits;
+// Appends the number without its punctuation.
+void AppendDigits(std::string_view number, std::string& out) {
   for (const char c : number)
-    if (kNumberPunctuation.find(c) == std::string_view::npos) digits += c;
-  return digits;
+    if (kNumberPunctuation.find(c) == std::string_view::npos) out += c;
 }
 
 // True for a word written like (a piece of) a phone number: digits, dashes, dots, parentheses,
@@ -47,16 +45,23 @@ bool Contains(std::string_view text, std::string_view word) {
 }  // namespace
 
 SearchText::SearchText(const IXMLPersonType& person, TextFolder& folder) {
-  std::string numbers;
+  // Built in buffers each thread keeps, so that a book's texts cost one allocation a person.
+  thread_local std::string texts;
+  thread_local std::string numbers;
+  texts.clear();
+  numbers.clear();
   ReadPersonTexts(person, [&](TextKind kind, std::string_view text) {
-    const std::size_t start = folded_.size();
-    folder.AppendFolded(text, folded_);
-    if (kind == TextKind::kNumber)
-      numbers.append(Digits(std::string_view(folded_).substr(start))).append(1, kFieldEnd);
-    folded_ += kFieldEnd;
+    const std::size_t start = texts.size();
+    folder.AppendFolded(text, texts);
+    if (kind == TextKind::kNumber) {
+      AppendDigits(std::string_view(texts).substr(start), numbers);
+      numbers += kFieldEnd;
+    }
+    texts += kFieldEnd;
   });
-  numbersAt_ = folded_.size();
-  folded_ += numbers;
+  numbersAt_ = texts.size();
+  folded_.reserve(texts.size() + numbers.size());
+  folded_.append(texts).append(numbers);
 }
 
 SearchQuery::SearchQuery(const QString& query) {
@@ -68,7 +73,7 @@ SearchQuery::SearchQuery(const QString& query) {
     const bool number = IsNumberWord(word);
     if (!number || !inNumber) parts_.emplace_back();
     Part& part = parts_.back();
-    if (number) part.digits += Digits(word);
+    if (number) AppendDigits(word, part.digits);
     part.words.push_back(std::move(word));
     inNumber = number;
   }
