@@ -37,6 +37,7 @@ void TFormMain::FormCreate() {
 
 void TFormMain::FormDestroy() {
   FNameIndex.Clear();
+  FShownRows.clear();
 }
 
 void TFormMain::LoadBook(const QString& fileName) {
