@@ -109,6 +109,7 @@ class Commands {
   void Run() {
     LoadBook();
     SortSwitch();
+    Search();
     RowCommands();
     Saves();
     ListCommands();
@@ -188,6 +189,43 @@ class Commands {
     Measure("Sort switch, back and forth", Floor::kNone, kListGoal, {},
             [&](int) { SwitchSortOrder(); });
     if (Window().RadioGroupSort->ItemIndex() != 0) SwitchSortOrder();
+  }
+
+  // Types text into the search box after what it holds, as a keystroke does.
+  void Type(const QString& text) { Window().EditSearch->insert(text); }
+
+  void Search() {
+    // The first search of a book makes the folded texts of every person.
+    Measure(
+        "Search: the first keystroke after opening", Floor::kNone, kListGoal,
+        [&](int) {
+          session_.Close();
+          session_.Open();
+          session_.Check("Open");
+        },
+        [&](int) { Type(QStringLiteral("e")); }, false, [&](int) { Window().EditSearch->clear(); });
+    // "e" is in nearly every person: the next letter looks through almost the whole book again.
+    Measure(
+        "Search: a further keystroke", Floor::kNone, kFrameGoal,
+        [&](int) {
+          Window().EditSearch->setText(QStringLiteral("e"));
+          WindowSession::Settle();
+        },
+        [&](int) { Type(QStringLiteral("r")); });
+    Measure(
+        "Search: Backspace (a wider query)", Floor::kNone, kFrameGoal,
+        [&](int) {
+          Window().EditSearch->setText(QStringLiteral("er"));
+          WindowSession::Settle();
+        },
+        [&](int) { Window().EditSearch->backspace(); });
+    Measure(
+        "Search: clearing the box (the whole list again)", Floor::kNone, kFrameGoal,
+        [&](int) {
+          Window().EditSearch->setText(QStringLiteral("er"));
+          WindowSession::Settle();
+        },
+        [&](int) { Window().EditSearch->clear(); });
   }
 
   void RowCommands() {

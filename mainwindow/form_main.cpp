@@ -64,6 +64,9 @@ void TFormMain::CreateListPage() {
   RadioGroupSort->setToolTip(QStringLiteral("Change sort order"));
   RadioGroupSort->SetItemIndex(0);
 
+  EditSearch = new TSearchBox;
+  EditSearch->setToolTip(QStringLiteral("Show only the persons holding every word (Ctrl+F)"));
+
   ListBox = new TListBox;
   ListBox->setToolTip(QStringLiteral("Right-click to Add/Delete record"));
 
@@ -71,6 +74,7 @@ void TFormMain::CreateListPage() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(RadioGroupSort);
+  layout->addWidget(EditSearch);
   layout->addWidget(ListBox);
 }
 
@@ -134,6 +138,10 @@ void TFormMain::CreateMenus() {
   Doc1 = Help1->addAction(QStringLiteral("&Doc"));
   About1 = Help1->addAction(QStringLiteral("&About"));
 
+  Find1 = new QAction(QStringLiteral("Search"), this);
+  Find1->setShortcut(QKeySequence::Find);
+  addAction(Find1);
+
   PopupMenuPerson = new QMenu(this);
   AddRecord1 = PopupMenuPerson->addAction(QStringLiteral("Add Record"));
   DeleteRecord1 = PopupMenuPerson->addAction(QStringLiteral("Delete Record"));
@@ -181,9 +189,12 @@ void TFormMain::ConnectHandlers() {
   connect(Openwww1, &QAction::triggered, this, Guard(&TFormMain::Openwww1Click));
   connect(Doc1, &QAction::triggered, this, Guard(&TFormMain::Doc1Click));
   connect(About1, &QAction::triggered, this, Guard(&TFormMain::About1Click));
+  connect(Find1, &QAction::triggered, this, Guard(&TFormMain::Find1Click));
 
   connect(RadioGroupSort, &TRadioGroup::clicked, this, Guard(&TFormMain::RadioGroupSortClick));
   connect(ListBox, &TListBox::rowDoubleClicked, this, Guard(&TFormMain::ListBoxDblClick));
+  connect(EditSearch, &QLineEdit::textChanged, this, Guard(&TFormMain::EditSearchChange));
+  connect(EditSearch, &TSearchBox::downPressed, this, Guard(&TFormMain::EditSearchDown));
   connect(PageControl, &QTabWidget::currentChanged, this, &TFormMain::OnPageSwitched);
 
   // toggled, not clicked: a tick set by the program runs the handler too.

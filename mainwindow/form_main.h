@@ -13,18 +13,21 @@
 #include <QTabWidget>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "book/date_time.h"
 #include "book/folkroll_types.h"
 #include "book/regional_settings.h"
 #include "book/xml_document.h"
 #include "mainwindow/address_rows.h"
+#include "mainwindow/person_filter.h"
 #include "mainwindow/person_index.h"
 #include "platform/book_lock.h"
 #include "platform/dialogs.h"
 #include "platform/error_display.h"
 #include "platform/list_box.h"
 #include "platform/radio_group.h"
+#include "platform/search_box.h"
 #include "platform/url_opener.h"
 #include "platform/value_list_editor.h"
 
@@ -54,6 +57,7 @@ class TFormMain : public QMainWindow {
   QTabWidget* PageControl;
   QWidget* TabSheetList;
   TRadioGroup* RadioGroupSort;
+  TSearchBox* EditSearch;
   TListBox* ListBox;
   QWidget* TabSheetAddr;
   QFrame* PanelTop;
@@ -83,6 +87,8 @@ class TFormMain : public QMainWindow {
   QMenu* Help1;
   QAction* Doc1;
   QAction* About1;
+  // Ctrl+F, anywhere in the window: to the search box.
+  QAction* Find1;
   QMenu* PopupMenuPerson;
   QAction* AddRecord1;
   QAction* DeleteRecord1;
@@ -124,10 +130,19 @@ class TFormMain : public QMainWindow {
   // Makes the person of the selected row current and shows its first address, dropping edits
   // pending in the grid; false when no row is selected.
   bool ShowSelectedPerson();
-  // The person number of a list row, or -1 for no row.
+  // The person number of a list row (a row of the shown list), or -1 for no row.
   int PersonNoOfRow(int row) const;
   // Makes page the active one without raising the page switch handlers.
   void SetActivePage(QWidget* page);
+
+  // The search box and the list it filters (form_main_search.cpp).
+  void EditSearchChange();
+  void EditSearchDown();
+  void Find1Click();
+  // Fills the list with the rows of the person index the search shows; nothing is selected.
+  void ShowListRows();
+  // The row of the shown list that stands for personNo, or -1.
+  int RowOfPerson(int personNo) const;
 
   // The address sheet (form_main_sheet.cpp).
   void ShowAddress(int personNo, int addrNo);
@@ -251,6 +266,9 @@ class TFormMain : public QMainWindow {
   bool FEdited = false;
   QString FBookFileName;
   PersonIndex FNameIndex;
+  PersonFilter FFilter;
+  // The rows of FNameIndex the list shows, row for row.
+  std::vector<int> FShownRows;
   std::shared_ptr<IXMLFolkrollType> FBook;
 };
 

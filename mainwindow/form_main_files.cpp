@@ -37,6 +37,7 @@ void TFormMain::FormCreate() {
 
 void TFormMain::FormDestroy() {
   FNameIndex.Clear();
+  FShownRows.clear();
 }
 
 bool TFormMain::LoadBook(const QString& fileName) {
@@ -47,8 +48,9 @@ bool TFormMain::LoadBook(const QString& fileName) {
   } catch (const std::exception& failure) {
     ReportFailure(QStringLiteral("Error occurred loading: "), failure);
   }
+  FFilter.BookReplaced();
   FillPersonList(RadioGroupSort->ItemIndex() == 0);
-  if (FNameIndex.Count() > 0) {
+  if (ListBox->count() > 0) {
     FPersonNo = PersonNoOfRow(0);
     FAddrNo = 0;
     ShowAddress(FPersonNo, FAddrNo);

@@ -20,13 +20,13 @@ void TFormMain::FillPersonList(bool byLastName) {
     }
     FNameIndex.Sort();
   }
-  ListBox->SetItems(FNameIndex.Names());
+  ShowListRows();
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
 }
 
 int TFormMain::PersonNoOfRow(int row) const {
-  if (row < 0 || row >= FNameIndex.Count()) return -1;
-  return FNameIndex.At(row).personNo;
+  if (row < 0 || static_cast<std::size_t>(row) >= FShownRows.size()) return -1;
+  return FNameIndex.At(FShownRows[static_cast<std::size_t>(row)]).personNo;
 }
 
 void TFormMain::RadioGroupSortClick() {
@@ -62,6 +62,7 @@ void TFormMain::DeleteRecord1Click() {
   if (personNo < 0 || !FBook) return;
   if (!dialogs_.Confirm(QStringLiteral("Delete:") + ListBox->item(row)->text() + u'?')) return;
   FBook->Person()->Delete(personNo);
+  FFilter.PersonDeleted(personNo);
   // The sheet may show the deleted person, and the numbers after it have moved: no address stays
   // current, so nothing can be stored into another person.
   ClearSheet();

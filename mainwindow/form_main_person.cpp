@@ -23,8 +23,12 @@ void TFormMain::AppendPerson() {
   // Ticking the box refills the sheet of the address shown so far, writing its placeholders; a
   // current person or address that no longer exists shows nothing.
   CheckBoxShowAll->setChecked(true);
+  const int added = FBook->Person()->Count() - 1;
+  // The user must see what they added, also when it does not match the search.
+  if (FFilter.Active()) FFilter.Pin(added);
   FillPersonList(RadioGroupSort->ItemIndex() == 0);
-  FPersonNo = FBook->Person()->Count() - 1;
+  if (FFilter.Active()) ListBox->setCurrentRow(RowOfPerson(added));
+  FPersonNo = added;
   FAddrNo = 0;
   SetActivePage(TabSheetAddr);
   FEdited = true;

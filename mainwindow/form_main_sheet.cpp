@@ -39,6 +39,9 @@ QString Caption(const QString& title) {
 }  // namespace
 
 void TFormMain::ShowAddress(int personNo, int addrNo) {
+  // Every command that changes a person's texts shows or stores the person afterwards: here and in
+  // StoreAddress the search learns of it.
+  FFilter.PersonChanged(personNo);
   ValueAddrEditor->ClearRows();
   ComboBoxAddr->clear();
   if (!FBook) return;
@@ -110,6 +113,7 @@ void TFormMain::StoreAddress(int personNo, int addrNo) {
 
 void TFormMain::WriteSheet(int personNo, int addrNo) {
   if (!FBook) return;
+  FFilter.PersonChanged(personNo);
   const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
   if (target.person) {
     const RowTarget rows = target.Rows();

@@ -132,11 +132,12 @@ int TFormMain::FindPersonByName(const QString& key) {
   const std::string wanted = ToBook(key);
   const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
   const int personCount = persons->Count();
-  // The list row of each listed person; a person without a row is never found.
+  // The index row of each listed person; a person without a row is never found. The search box
+  // hides no one here: a file for a person the list does not show still adds to that person.
   std::vector<int> rowOfPerson(static_cast<std::size_t>(personCount), -1);
-  const int rows = ListBox->count();
+  const int rows = FNameIndex.Count();
   for (int row = 0; row < rows; ++row) {
-    const int personNo = PersonNoOfRow(row);
+    const int personNo = FNameIndex.At(row).personNo;
     if (personNo >= 0 && personNo < personCount)
       rowOfPerson[static_cast<std::size_t>(personNo)] = row;
   }

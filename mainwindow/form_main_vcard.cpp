@@ -59,7 +59,9 @@ void TFormMain::ImportVCard1Click() {
     throw BookError(ToBook(*chosen) + ": " + error.what());
   }
 
-  // The list and the sheet show the book as the import left it, the same person as before.
+  // The list and the sheet show the book as the import left it, the same person as before; any
+  // person may have changed, so the search reads them all again.
+  FFilter.BookReplaced();
   FillPersonList(RadioGroupSort->ItemIndex() == 0);
   if (FBook->Person()->Count() > 0) {
     if (FPersonNo >= FBook->Person()->Count()) FPersonNo = PersonNoOfRow(0);

@@ -1,0 +1,111 @@
+#include "mainwindow/search_query.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "book/person_texts.h"
+
+namespace folkroll {
+
+namespace {
+
+// Keeps fields apart in a folded text; folding never makes either character.
+constexpr char kFieldEnd = '\x1f';
+constexpr std::string_view kNumberPunctuation = " -.()+";
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Appends the number without its punctuation.
+void AppendDigits(std::string_view number, std::string& out) {
+  for (const char c : number)
+    if (kNumberPunctuation.find(c) == std::string_view::npos) out += c;
+}
+
+// True for a word written like (a piece of) a phone number: digits, dashes, dots, parentheses,
+// a plus sign in front only.
+bool IsNumberWord(std::string_view word) {
+  bool digit = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (c == '+' ? i != 0 : kNumberPunctuation.find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return digit;
+}
+
+bool Contains(std::string_view text, std::string_view word) {
+  return text.find(word) != std::string_view::npos;
+}
+
+}  // namespace
+
+SearchText::SearchText(const IXMLPersonType& person, TextFolder& folder) {
+  // Built in buffers each thread keeps, so that a book's texts cost one allocation a person.
+  thread_local std::string texts;
+  thread_local std::string numbers;
+  texts.clear();
+  numbers.clear();
+  ReadPersonTexts(person, [&](TextKind kind, std::string_view text) {
+    const std::size_t start = texts.size();
+    folder.AppendFolded(text, texts);
+    if (kind == TextKind::kNumber) {
+      AppendDigits(std::string_view(texts).substr(start), numbers);
+      numbers += kFieldEnd;
+    }
+    texts += kFieldEnd;
+  });
+  numbersAt_ = texts.size();
+  folded_.reserve(texts.size() + numbers.size());
+  folded_.append(texts).append(numbers);
+}
+
+SearchQuery::SearchQuery(const QString& query) {
+  const QString folded = FoldText(query);
+  bool inNumber = false;
+  for (const QString& piece : folded.split(u' ', Qt::SkipEmptyParts)) {
+    const QByteArray utf8 = piece.toUtf8();
+    std::string word(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const bool number = IsNumberWord(word);
+    if (!number || !inNumber) parts_.emplace_back();
+    Part& part = parts_.back();
+    if (number) AppendDigits(word, part.digits);
+    part.words.push_back(std::move(word));
+    inNumber = number;
+  }
+}
+
+bool SearchQuery::Part::Matches(const SearchText& text) const {
+  if (!digits.empty() && Contains(text.Numbers(), digits)) return true;
+  const std::string_view texts = text.Texts();
+  return std::all_of(words.begin(), words.end(),
+                     [texts](const std::string& word) { return Contains(texts, word); });
+}
+
+bool SearchQuery::Part::Implies(const Part& other) const {
+  // A match by the digits of this number must be one by the other's digits.
+  if (!digits.empty() && (other.digits.empty() || !Contains(digits, other.digits))) return false;
+  // A match by these words must find each of the other's words too.
+  return std::all_of(other.words.begin(), other.words.end(), [this](const std::string& theirs) {
+    return std::any_of(words.begin(), words.end(),
+                       [&theirs](const std::string& mine) { return Contains(mine, theirs); });
+  });
+}
+
+bool SearchQuery::Matches(const SearchText& text) const {
+  return std::all_of(parts_.begin(), parts_.end(),
+                     [&text](const Part& part) { return part.Matches(text); });
+}
+
+bool SearchQuery::Narrows(const SearchQuery& wider) const {
+  return std::all_of(wider.parts_.begin(), wider.parts_.end(), [this](const Part& theirs) {
+    return std::any_of(parts_.begin(), parts_.end(),
+                       [&theirs](const Part& mine) { return mine.Implies(theirs); });
+  });
+}
+
+}  // namespace folkroll

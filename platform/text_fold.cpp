@@ -1,0 +1,124 @@
+#include "platform/text_fold.h"
+
+#include <QChar>
+#include <QList>
+#include <array>
+#include <utility>
+
+namespace folkroll {
+
+namespace {
+
+// Letters that keep their look under decomposition, in their case-folded form, and how a search
+// spells them.
+constexpr std::array<std::pair<char32_t, const char*>, 9> kSpelledOut = {{
+    {U'ß', "ss"},
+    {U'æ', "ae"},
+    {U'ø', "o"},
+    {U'ł', "l"},
+    {U'đ', "d"},
+    {U'ð', "d"},
+    {U'œ', "oe"},
+    {U'þ', "th"},
+    {U'ı', "i"},
+}};
+
+// The length of the UTF-8 sequence that lead starts, or 0 for a byte that starts none.
+int SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The character of the well-formed sequence at text[at], or -1.
+long DecodeAt(std::string_view text, std::size_t at, int length) {
+  if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return -1;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  long character = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) return -1;
+    character = (character << 6) | (next & 0x3F);
+  }
+  // Overlong forms and surrogates are no characters.
+  static constexpr std::array<long, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+  if (character < kSmallest[static_cast<std::size_t>(length)]) return -1;
+  if (character >= 0xD800 && character <= 0xDFFF) return -1;
+  return character;
+}
+
+char FoldAscii(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return ' ';
+  return c;
+}
+
+// The folding of one character outside ASCII, as UTF-8.
+std::string FoldCharacter(char32_t character) {
+  const QString decomposed =
+      QString::fromUcs4(&character, 1).normalized(QString::NormalizationForm_KD);
+  QString kept;
+  for (const char32_t part : decomposed.toUcs4()) {
+    if (QChar::category(part) == QChar::Mark_NonSpacing) continue;
+    kept.append(QString::fromUcs4(&part, 1));
+  }
+  std::string out;
+  for (const char32_t part : kept.toCaseFolded().toUcs4()) {
+    const char* spelled = nullptr;
+    for (const auto& [letter, spelling] : kSpelledOut)
+      if (letter == part) spelled = spelling;
+    if (spelled != nullptr) {
+      out += spelled;
+    } else if (part < 0x80) {
+      out += FoldAscii(static_cast<char>(part));
+    } else if (QChar::isSpace(part)) {
+      out += ' ';
+    } else {
+      out += QString::fromUcs4(&part, 1).toUtf8().toStdString();
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+QString FoldText(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return QString::fromStdString(TextFolder().Folded(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+}
+
+void TextFolder::AppendFolded(std::string_view utf8, std::string& out) {
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    // Runs of ASCII, most of a book, are copied whole and folded in place.
+    std::size_t end = at;
+    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+    if (end > at) {
+      const std::size_t start = out.size();
+      out.append(utf8.substr(at, end - at));
+      for (std::size_t i = start; i < out.size(); ++i) out[i] = FoldAscii(out[i]);
+      at = end;
+      continue;
+    }
+    const char c = utf8[at];
+    const int length = SequenceLength(static_cast<unsigned char>(c));
+    const long character = DecodeAt(utf8, at, length);
+    if (character < 0) {
+      out += c;
+      ++at;
+      continue;
+    }
+    out += FoldedCharacter(static_cast<char32_t>(character));
+    at += static_cast<std::size_t>(length);
+  }
+}
+
+const std::string& TextFolder::FoldedCharacter(char32_t character) {
+  const auto found = folded_.find(character);
+  if (found != folded_.end()) return found->second;
+  return folded_.emplace(character, FoldCharacter(character)).first->second;
+}
+
+}  // namespace folkroll
