@@ -38,9 +38,10 @@ class TFormMain : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Builds the components and menus, then runs FormCreate, which opens the last book.
+  // Builds the components and menus, then runs FormCreate, which opens startBook when it is not
+  // empty, else the book the settings file names.
   TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSettings& regional,
-            QWidget* parent = nullptr);
+            const QString& startBook = QString(), QWidget* parent = nullptr);
   // Runs FormDestroy, then closes the book with the automatic save; a failing save is shown as
   // "Error occurred Saving: ...".
   ~TFormMain() override;
@@ -61,12 +62,15 @@ class TFormMain : public QMainWindow {
   // Menus.
   QMenuBar* MainMenu1;
   QMenu* File1;
+  QAction* NewBook1;
   QAction* Load1;
   QAction* Save1;
   QAction* SaveAs1;
   QAction* N3;
   QAction* Import1;
   QAction* Export1;
+  QAction* N4;
+  QAction* Quit1;
   QMenu* Edit1;
   QAction* AddRecord2;
   QAction* DeleteRecord2;
@@ -96,10 +100,13 @@ class TFormMain : public QMainWindow {
   void LoadBook(const QString& fileName);
   // Writes the book to its own file.
   void SaveBook();
+  void NewBook1Click();
   void Load1Click();
   void Save1Click();
   void SaveAs1Click();
   void ChangeTitle1Click();
+  // Closes the window as its title bar's button does, with the automatic save.
+  void Quit1Click();
 
   // The person list and the page switches (form_main_list.cpp).
   void FillPersonList(bool byLastName);
@@ -177,6 +184,8 @@ class TFormMain : public QMainWindow {
     return [this, handler] { Guarded(dialogs_, [this, handler] { (this->*handler)(); }); };
   }
   void OnPageSwitched(int index);
+  // Switches to the next or the previous page as the user's click on its tab does.
+  void UserTurnPage(int step);
   // Shows "<prefix><the failure's text>" in a plain message box.
   void ReportFailure(const QString& prefix, const std::exception& failure);
   // Binds the book of fileName, keeping the open one when the load fails or its save fails;
@@ -184,6 +193,15 @@ class TFormMain : public QMainWindow {
   bool BindBook(const QString& fileName);
   // Empties the address sheet: no address is current until the next ShowAddress.
   void ClearSheet();
+  // "Folkroll:" and the book title in the window's title bar.
+  void ShowCaption();
+  // Ticks Show All and, when it was not ticked, runs its handler at once: a failure there ends
+  // the command that ticks it.
+  void TickShowAll();
+  // Selects the list row of personNo; the selection stays when it is not listed.
+  void SelectPersonRow(int personNo);
+  // Where the file dialogs for books start: the open book's folder, else the working folder.
+  QString BookFolder() const;
   // Fills the grid rows of one address (or of the person alone when target has no address).
   void ShowRows(const RowTarget& target);
   // Gives a new address its type and a single blank in every other text field and in one Street
@@ -197,6 +215,8 @@ class TFormMain : public QMainWindow {
   Dialogs& dialogs_;
   UrlOpener& urlOpener_;
   RegionalSettings regional_;
+  // The book named on the command line, opened at start instead of the remembered one.
+  QString startBook_;
   // True while the program itself switches pages.
   bool programSwitch_ = false;
   int lastPage_ = 0;

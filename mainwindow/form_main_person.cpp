@@ -22,7 +22,7 @@ void TFormMain::AppendPerson() {
   FillNewAddress(*person->Address()->Add(), FormPerson->FAddrType);
   // Ticking the box refills the sheet of the address shown so far, writing its placeholders; a
   // current person or address that no longer exists shows nothing.
-  CheckBoxShowAll->setChecked(true);
+  TickShowAll();
   FillPersonList(RadioGroupSort->ItemIndex() == 0);
   FPersonNo = FBook->Person()->Count() - 1;
   FAddrNo = 0;

@@ -1,5 +1,8 @@
 // The address sheet: showing one address in the grid, storing the grid back, Show All and the
 // type box.
+#include <QSignalBlocker>
+#include <array>
+
 #include "mainwindow/form_main.h"
 #include "mainwindow/launch_targets.h"
 #include "platform/text8.h"
@@ -49,7 +52,7 @@ void TFormMain::ShowAddress(int personNo, int addrNo) {
     }
   }
   ComboBoxAddr->setCurrentIndex(target.address ? addrNo : -1);
-  setWindowTitle(Caption(FromBook(FBook->Remark())));
+  ShowCaption();
   if (target.person) ShowRows(target.Rows());
 }
 
@@ -94,11 +97,25 @@ void TFormMain::ShowRows(const RowTarget& target) {
 void TFormMain::StoreAddress(int personNo, int addrNo) {
   if (!FBook) return;
   const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
+  bool namesChanged = false;
   if (target.person) {
     const RowTarget rows = target.Rows();
+    IXMLPersonType& person = *target.person;
+    const auto names = [&person] {
+      return std::array{person.FirstName(), person.Middle(), person.LastName()};
+    };
+    const auto namesBefore = names();
+    // The person's rows first, then the type, then the address's rows: a store that fails half
+    // way has written what comes before the failure, in this order.
+    for (const AddressRow& row : AddressRows()) {
+      if (row.kind == RowKind::PersonField && RowApplies(row, rows)) {
+        WriteField(row, rows, ToBook(ValueAddrEditor->Value(QString::fromLatin1(row.label))));
+      }
+    }
+    namesChanged = names() != namesBefore;
     if (target.address) target.address->SetAddrType(ToBook(ComboBoxAddr->itemText(addrNo)));
     for (const AddressRow& row : AddressRows()) {
-      if (!RowApplies(row, rows)) continue;
+      if (row.kind == RowKind::PersonField || !RowApplies(row, rows)) continue;
       const QString label = QString::fromLatin1(row.label);
       switch (row.kind) {
         case RowKind::PersonField:
@@ -126,6 +143,11 @@ void TFormMain::StoreAddress(int personNo, int addrNo) {
   } catch (const std::exception& failure) {
     ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
   }
+  // The list shows the new names at once, still on the person stored.
+  if (namesChanged) {
+    FillPersonList(RadioGroupSort->ItemIndex() == 0);
+    SelectPersonRow(personNo);
+  }
 }
 
 TDateTime TFormMain::CurrentDate() const {
@@ -137,6 +159,19 @@ void TFormMain::ClearSheet() {
   ComboBoxAddr->clear();
   FPersonNo = -1;
   FAddrNo = -1;
+}
+
+void TFormMain::ShowCaption() {
+  if (FBook) setWindowTitle(Caption(FromBook(FBook->Remark())));
+}
+
+void TFormMain::TickShowAll() {
+  if (CheckBoxShowAll->isChecked()) return;
+  {
+    const QSignalBlocker blocker(CheckBoxShowAll);
+    CheckBoxShowAll->setChecked(true);
+  }
+  CheckBoxShowAllClick();
 }
 
 void TFormMain::CheckBoxShowAllClick() {

@@ -1,5 +1,5 @@
 // Export Address and Import Address: one address as a small label=value text file.
-#include <QCoreApplication>
+#include <QDir>
 #include <vector>
 
 #include "mainwindow/address_text_file.h"
@@ -13,9 +13,9 @@ namespace {
 
 const QString kTypeLabel = QStringLiteral("Type");
 
-// Import starts in the program's folder, showing address files first.
+// Import starts in the working folder, where Export writes, showing address files first.
 FileDialogOptions AddressFileDialog() {
-  return {QCoreApplication::applicationDirPath(),
+  return {QDir::currentPath(),
           QStringLiteral("Address (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt")};
 }
 
