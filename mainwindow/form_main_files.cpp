@@ -27,7 +27,8 @@ FileDialogOptions BookFileDialog(const QString& folder) {
 }  // namespace
 
 void TFormMain::FormCreate() {
-  FNameIndex.Clear();
+  // An empty list, with its hint while no book is open.
+  FillPersonList(RadioGroupSort->ItemIndex() == 0);
   // A book named on the command line is opened this time only; the settings stay as they are.
   if (!startBook_.isEmpty()) {
     FBookFileName = startBook_;
@@ -124,6 +125,8 @@ void TFormMain::NewBook1Click() {
 
   FBookFileName = *chosen;
   LoadBook(FBookFileName);
+  // The book has no person whose showing would put its title in the caption.
+  ShowCaption();
   RecordBookInSettings(FBookFileName);
 }
 

@@ -53,7 +53,14 @@ void TFormMain::ShowAddress(int personNo, int addrNo) {
   }
   ComboBoxAddr->setCurrentIndex(target.address ? addrNo : -1);
   ShowCaption();
-  if (target.person) ShowRows(target.Rows());
+  if (!target.person) return;
+  try {
+    ShowRows(target.Rows());
+  } catch (...) {
+    // A sheet filled half way is never stored: its missing rows would store as empty values.
+    ClearSheet();
+    throw;
+  }
 }
 
 void TFormMain::ShowRows(const RowTarget& target) {
