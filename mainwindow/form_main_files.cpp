@@ -60,6 +60,9 @@ void TFormMain::LoadBook(const QString& fileName) {
     ShowAddress(FPersonNo, FAddrNo);
   } else {
     ClearSheet();
+    // A book from a file shows its title also without a person to show, never the title of the
+    // book open before.
+    if (!XMLDocAddr->FileName().empty()) ShowCaption();
   }
   // Filling the grid marked it edited; a freshly shown book has nothing pending.
   FEdited = false;
@@ -125,8 +128,6 @@ void TFormMain::NewBook1Click() {
 
   FBookFileName = *chosen;
   LoadBook(FBookFileName);
-  // The book has no person whose showing would put its title in the caption.
-  ShowCaption();
   RecordBookInSettings(FBookFileName);
 }
 

@@ -48,10 +48,8 @@ TEST_F(NewBookTest, TheFirstStartMakesABookAndFindsItAgainAtTheNextStart) {
   EXPECT_EQ(ReadBytes(ConfigSettings()), "FolkrollFile=" + Path("family.xml").toUtf8() + "\r\n");
 
   window_.reset();
-  Open();
+  EXPECT_EQ(Open().windowTitle(), "Folkroll:My family");
   EXPECT_EQ(window_->BookFileName(), Path("family.xml"));
-  ASSERT_NE(window_->Book(), nullptr);
-  EXPECT_EQ(FromBook(window_->Book()->Remark()), "My family");
 }
 
 TEST_F(NewBookTest, TheOpenBookIsSavedFirstAndTheDialogStartsInItsFolder) {
@@ -115,6 +113,8 @@ TEST_F(NewBookTest, TheEmptyWindowPaintsWhatToDo) {
   dialogs_.AnswerFile(CopyFixture("book_empty.xml"));
   window.Load1->trigger();
   EXPECT_TRUE(window.ListBox->PlaceholderText().isEmpty());
+  // A book without persons shows its title all the same.
+  EXPECT_EQ(window.windowTitle(), "Folkroll:Empty");
 }
 
 }  // namespace
