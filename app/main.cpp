@@ -1,24 +1,37 @@
 // Folkroll: a contact book kept in one XML file.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
+#include <QIcon>
 #include <QStandardPaths>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/signal_close.h"
-#include "book/xml_document.h"
 #include "app/vcard_commands.h"
+#include "book/xml_document.h"
 #include "help/about_box.h"
 #include "help/form_doc.h"
+#include "help/program_info.h"
 #include "mainwindow/form_main.h"
 #include "mainwindow/form_person.h"
 #include "platform/qt_dialogs.h"
 #include "platform/regional_locale.h"
 
-int main(int argc, char** argv) {
-  // The headless vCard commands run without a window system, before any QApplication.
-  if (const std::optional<int> status = folkroll::RunVCardCommandLine(argc, argv)) return *status;
+namespace {
 
+// The names that decide the user's config folder and the desktop entry the windows belong to.
+void NameTheProgram() {
+  QCoreApplication::setApplicationName(QStringLiteral("folkroll"));
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(folkroll::kProgramVersion));
+}
+
+int RunWindow(int& argc, char** argv, const folkroll::CommandLine& command) {
   QApplication application(argc, argv);
+  NameTheProgram();
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.folkroll.Folkroll"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.folkroll.Folkroll"),
+                                               QIcon(QStringLiteral(":/folkroll/icon.png"))));
   // A book whose folder takes no new files is saved through the user's cache folder.
   folkroll::SetScratchFolder(
       QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
@@ -27,8 +40,9 @@ int main(int argc, char** argv) {
   folkroll::QtUrlOpener urlOpener;
   const folkroll::RegionalSettings regional = folkroll::RegionalSettingsFromLocale();
 
-  // Creating the main window opens the last book, reporting its own failures.
-  auto FormMain = std::make_unique<folkroll::TFormMain>(dialogs, urlOpener, regional);
+  // Creating the main window opens the book, reporting its own failures.
+  auto FormMain =
+      std::make_unique<folkroll::TFormMain>(dialogs, urlOpener, regional, command.bookFile);
   dialogs.SetParent(FormMain.get());
   auto FormPerson = std::make_unique<folkroll::TFormPerson>(dialogs, FormMain.get());
   auto FormDoc = std::make_unique<folkroll::TFormDoc>(FormMain.get());
@@ -51,4 +65,21 @@ int main(int argc, char** argv) {
   FormPerson.reset();
   FormMain.reset();
   return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The headless vCard commands run without a window system.
+  if (const std::optional<int> status = folkroll::RunVCardCommandLine(argc, argv)) return *status;
+  folkroll::CommandLine command;
+  {
+    // The command line is read before any window system is touched, so what needs no window
+    // (--help, --version, a mistake) works without a display too.
+    QCoreApplication reader(argc, argv);
+    NameTheProgram();
+    command = folkroll::ParseCommandLine(QCoreApplication::arguments());
+    if (!folkroll::NeedsWindow(command)) return folkroll::RunWithoutWindow(command);
+  }
+  return RunWindow(argc, argv, command);
 }

@@ -16,7 +16,8 @@ TFormDoc::TFormDoc(QWidget* parent) : QDialog(parent), Memo1(new QPlainTextEdit(
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Lines wrap at the window's width, so nothing lies beyond a horizontal scroll bar.
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setPlainText(ManualLines().join(QLatin1Char('\n')));
 
   // The memo fills the client area and follows the window's size.

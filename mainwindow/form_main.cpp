@@ -1,7 +1,9 @@
 // The main window's components and menus, and the wiring of their events to the handlers.
 #include "mainwindow/form_main.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
+#include <utility>
 #include <QVBoxLayout>
 
 #include "platform/text8.h"
@@ -21,12 +23,13 @@ void AttachContextMenu(QWidget* widget, QMenu* menu, QWidget* origin) {
 }  // namespace
 
 TFormMain::TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSettings& regional,
-                     QWidget* parent)
+                     const QString& startBook, QWidget* parent)
     : QMainWindow(parent),
       XMLDocAddr(std::make_unique<TXMLDocument>(regional)),
       dialogs_(dialogs),
       urlOpener_(urlOpener),
-      regional_(regional) {
+      regional_(regional),
+      startBook_(startBook) {
   setWindowTitle(QStringLiteral("Folkroll"));
   move(396, 107);
   resize(301, 383);
@@ -99,7 +102,6 @@ void TFormMain::CreateAddressPage() {
   ComboBoxAddr->setInsertPolicy(QComboBox::NoInsert);
   ComboBoxAddr->setGeometry(128, 8, 145, ComboBoxAddr->sizeHint().height());
   ComboBoxAddr->setToolTip(QStringLiteral("Select Address, Right-click for more  "));
-  ComboBoxAddr->setEditText(QStringLiteral("ComboBoxAddr"));
 
   ValueAddrEditor = new TValueListEditor;
   ValueAddrEditor->SetTitles(QStringLiteral("Key"), QStringLiteral("Value"));
@@ -118,17 +120,24 @@ void TFormMain::CreateMenus() {
   MainMenu1 = menuBar();
 
   File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+  NewBook1 = File1->addAction(QStringLiteral("&New Book"));
+  NewBook1->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
   Load1 = File1->addAction(QStringLiteral("&Load Book"));
+  Load1->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
   Save1 = File1->addAction(QStringLiteral("&Save Book"));
+  Save1->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
   SaveAs1 = File1->addAction(QStringLiteral("Save Book As"));
+  SaveAs1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   N3 = File1->addSeparator();
   Import1 = File1->addAction(QStringLiteral("Import Address"));
   Export1 = File1->addAction(QStringLiteral("Export Address"));
   N4 = File1->addSeparator();
   ImportVCard1 = File1->addAction(QStringLiteral("Import vCard…"));
   ExportVCard1 = File1->addAction(QStringLiteral("Export vCard…"));
+  Quit1 = File1->addAction(QStringLiteral("&Quit"));
+  Quit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 
-  Edit1 = MainMenu1->addMenu(QStringLiteral("Edit"));
+  Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
   AddRecord2 = Edit1->addAction(QStringLiteral("Add Record"));
   DeleteRecord2 = Edit1->addAction(QStringLiteral("Delete Record"));
   N2 = Edit1->addSeparator();
@@ -136,6 +145,7 @@ void TFormMain::CreateMenus() {
 
   Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
   Doc1 = Help1->addAction(QStringLiteral("&Doc"));
+  Doc1->setShortcut(QKeySequence(Qt::Key_F1));
   About1 = Help1->addAction(QStringLiteral("&About"));
 
   Find1 = new QAction(QStringLiteral("Search"), this);
@@ -147,6 +157,10 @@ void TFormMain::CreateMenus() {
   DeleteRecord1 = PopupMenuPerson->addAction(QStringLiteral("Delete Record"));
   N5 = PopupMenuPerson->addSeparator();
   ExportAsVCard1 = PopupMenuPerson->addAction(QStringLiteral("Export as vCard…"));
+  // The Delete key deletes while the list has the keyboard, not while a value is being typed.
+  DeleteRecord1->setShortcut(QKeySequence(QKeySequence::Delete));
+  DeleteRecord1->setShortcutContext(Qt::WidgetShortcut);
+  ListBox->addAction(DeleteRecord1);
   AttachContextMenu(ListBox, PopupMenuPerson, ListBox->viewport());
 
   PopupMenuAddr = new QMenu(this);
@@ -164,10 +178,27 @@ void TFormMain::CreateMenus() {
   AttachContextMenu(ComboBoxAddr, PopupMenuNewAddr, ComboBoxAddr);
   // The edit field would otherwise open its own editing menu instead.
   AttachContextMenu(ComboBoxAddr->lineEdit(), PopupMenuNewAddr, ComboBoxAddr->lineEdit());
+
+  // The pages turn from anywhere in the window, also where a grid would take Ctrl+Tab for
+  // itself.
+  for (const auto& [keys, step] :
+       {std::pair{QStringList{QStringLiteral("Ctrl+Tab"), QStringLiteral("Ctrl+PgDown")}, 1},
+        std::pair{QStringList{QStringLiteral("Ctrl+Shift+Tab"), QStringLiteral("Ctrl+Backtab"),
+                              QStringLiteral("Ctrl+PgUp")},
+                  -1}}) {
+    auto* turn = new QAction(this);
+    QList<QKeySequence> shortcuts;
+    for (const QString& key : keys) shortcuts.append(QKeySequence(key));
+    turn->setShortcuts(shortcuts);
+    addAction(turn);
+    connect(turn, &QAction::triggered, this, [this, step = step] { UserTurnPage(step); });
+  }
 }
 
 void TFormMain::ConnectHandlers() {
+  connect(NewBook1, &QAction::triggered, this, Guard(&TFormMain::NewBook1Click));
   connect(Load1, &QAction::triggered, this, Guard(&TFormMain::Load1Click));
+  connect(Quit1, &QAction::triggered, this, Guard(&TFormMain::Quit1Click));
   connect(Save1, &QAction::triggered, this, Guard(&TFormMain::Save1Click));
   connect(SaveAs1, &QAction::triggered, this, Guard(&TFormMain::SaveAs1Click));
   connect(ChangeTitle1, &QAction::triggered, this, Guard(&TFormMain::ChangeTitle1Click));
@@ -195,6 +226,8 @@ void TFormMain::ConnectHandlers() {
   connect(ListBox, &TListBox::rowDoubleClicked, this, Guard(&TFormMain::ListBoxDblClick));
   connect(EditSearch, &QLineEdit::textChanged, this, Guard(&TFormMain::EditSearchChange));
   connect(EditSearch, &TSearchBox::downPressed, this, Guard(&TFormMain::EditSearchDown));
+  // Enter on the list opens the selected person as a double-click does.
+  connect(ListBox, &TListBox::rowEntered, this, Guard(&TFormMain::ListBoxDblClick));
   connect(PageControl, &QTabWidget::currentChanged, this, &TFormMain::OnPageSwitched);
 
   // toggled, not clicked: a tick set by the program runs the handler too.
@@ -219,6 +252,11 @@ void TFormMain::OnPageSwitched(int index) {
     return;
   }
   Guarded(dialogs_, [this] { PageControlChange(); });
+}
+
+void TFormMain::UserTurnPage(int step) {
+  const int count = PageControl->count();
+  PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
 }
 
 void TFormMain::SetActivePage(QWidget* page) {

@@ -42,9 +42,10 @@ class TFormMain : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Builds the components and menus, then runs FormCreate, which opens the last book.
+  // Builds the components and menus, then runs FormCreate, which opens startBook when it is not
+  // empty, else the book the settings file names.
   TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSettings& regional,
-            QWidget* parent = nullptr);
+            const QString& startBook = QString(), QWidget* parent = nullptr);
   // Runs FormDestroy, then closes a book still open with the automatic save; a failing save is
   // shown as "Error occurred Saving: ...".
   ~TFormMain() override;
@@ -70,6 +71,7 @@ class TFormMain : public QMainWindow {
   // Menus.
   QMenuBar* MainMenu1;
   QMenu* File1;
+  QAction* NewBook1;
   QAction* Load1;
   QAction* Save1;
   QAction* SaveAs1;
@@ -79,6 +81,7 @@ class TFormMain : public QMainWindow {
   QAction* N4;
   QAction* ImportVCard1;
   QAction* ExportVCard1;
+  QAction* Quit1;
   QMenu* Edit1;
   QAction* AddRecord2;
   QAction* DeleteRecord2;
@@ -113,10 +116,13 @@ class TFormMain : public QMainWindow {
   bool LoadBook(const QString& fileName);
   // Writes the book to its own file.
   void SaveBook();
+  void NewBook1Click();
   void Load1Click();
   void Save1Click();
   void SaveAs1Click();
   void ChangeTitle1Click();
+  // Closes the window as its title bar's button does, with the automatic save.
+  void Quit1Click();
 
   // The person list and the page switches (form_main_list.cpp).
   void FillPersonList(bool byLastName);
@@ -214,6 +220,8 @@ class TFormMain : public QMainWindow {
     return [this, handler] { Guarded(dialogs_, [this, handler] { (this->*handler)(); }); };
   }
   void OnPageSwitched(int index);
+  // Switches to the next or the previous page as the user's click on its tab does.
+  void UserTurnPage(int step);
   // Shows "<prefix><the failure's text>" in a plain message box.
   void ReportFailure(const QString& prefix, const std::exception& failure);
   // Binds the book of fileName, keeping the open one when the load fails or its save fails;
@@ -225,8 +233,9 @@ class TFormMain : public QMainWindow {
   // shows the Address page with the edits still in the grid and gives false: the command that
   // asked does not go on.
   bool SettleGridEdits();
-  // Writes the grid back into the person and the address; StoreAddress also saves the book.
-  void WriteSheet(int personNo, int addrNo);
+  // Writes the grid back into the person and the address; StoreAddress also saves the book. True
+  // when the person's names changed.
+  bool WriteSheet(int personNo, int addrNo);
   // Closing with someone to answer; false keeps the window open.
   bool CloseBook();
   // Closing with nobody to answer; never keeps the window open.
@@ -236,6 +245,15 @@ class TFormMain : public QMainWindow {
   void ExportVCards(int personNo);
   // Empties the address sheet: no address is current until the next ShowAddress.
   void ClearSheet();
+  // "Folkroll:" and the book title in the window's title bar.
+  void ShowCaption();
+  // Ticks Show All and, when it was not ticked, runs its handler at once: a failure there ends
+  // the command that ticks it.
+  void TickShowAll();
+  // Selects the list row of personNo; the selection stays when it is not listed.
+  void SelectPersonRow(int personNo);
+  // Where the file dialogs for books start: the open book's folder, else the working folder.
+  QString BookFolder() const;
   // Fills the grid rows of one address (or of the person alone when target has no address).
   void ShowRows(const RowTarget& target);
   // Gives a new address its type and a single blank in every other text field and in one Street
@@ -252,6 +270,8 @@ class TFormMain : public QMainWindow {
   // Held while the book is open, so that no second program opens it.
   std::unique_ptr<BookLock> bookLock_;
   bool unattended_ = false;
+  // The book named on the command line, opened at start instead of the remembered one.
+  QString startBook_;
   // True while the program itself switches pages.
   bool programSwitch_ = false;
   int lastPage_ = 0;

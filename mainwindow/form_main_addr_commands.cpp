@@ -94,7 +94,7 @@ void TFormMain::AddNew1Click() {
   const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
   FillNewAddress(*addresses->Add(), type);
   // Ticking the box refills the sheet of the address shown so far, writing its placeholders.
-  CheckBoxShowAll->setChecked(true);
+  TickShowAll();
   FEdited = true;
   FAddrNo = addresses->Count() - 1;
   ShowAddress(FPersonNo, FAddrNo);

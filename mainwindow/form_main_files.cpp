@@ -1,5 +1,5 @@
 // Start-up and teardown, the book file commands and the book title.
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,20 +18,28 @@ std::string FileSystemName(const QString& fileName) {
   return QFile::encodeName(fileName).toStdString();
 }
 
-// Load Book and Save Book As start in the program's folder, showing book files first.
-FileDialogOptions BookFileDialog() {
-  return {QCoreApplication::applicationDirPath(),
-          QStringLiteral("Folkroll XML (*.xml)|*.xml|All files (*.*)|*.*"), QStringLiteral("xml")};
+// Load Book and Save Book As start in folder, showing book files first.
+FileDialogOptions BookFileDialog(const QString& folder) {
+  return {folder, QStringLiteral("Folkroll XML (*.xml)|*.xml|All files (*.*)|*.*"),
+          QStringLiteral("xml")};
 }
 
 }  // namespace
 
 void TFormMain::FormCreate() {
-  FNameIndex.Clear();
-  const QString settingsFile = QString::fromLatin1(kSettingsFileName);
+  // An empty list, with its hint while no book is open.
+  FillPersonList(RadioGroupSort->ItemIndex() == 0);
+  // A book named on the command line is opened this time only; the settings stay as they are.
+  if (!startBook_.isEmpty()) {
+    FBookFileName = startBook_;
+    LoadBook(FBookFileName);
+    return;
+  }
+  const QString settingsFile = SettingsFilePath();
   if (!QFileInfo(settingsFile).isFile()) return;
   const QStringList lines = ReadTextLines(settingsFile);
-  FBookFileName = SettingsValue(lines, QString::fromLatin1(kBookFileKey)).value_or(QString());
+  FBookFileName = BookPathFromSettings(
+      settingsFile, SettingsValue(lines, QString::fromLatin1(kBookFileKey)).value_or(QString()));
   LoadBook(FBookFileName);
 }
 
@@ -56,6 +64,9 @@ bool TFormMain::LoadBook(const QString& fileName) {
     ShowAddress(FPersonNo, FAddrNo);
   } else {
     ClearSheet();
+    // A book from a file shows its title also without a person to show, never the title of the
+    // book open before.
+    if (!XMLDocAddr->FileName().empty()) ShowCaption();
   }
   // Filling the grid marked it edited; a freshly shown book has nothing pending.
   FEdited = false;
@@ -109,18 +120,43 @@ void TFormMain::SaveBook() {
   XMLDocAddr->SaveToFile();
 }
 
+void TFormMain::NewBook1Click() {
+  if (GridEdited() && !SettleGridEdits()) return;
+  const std::optional<QString> chosen = dialogs_.SaveFile(
+      {BookFolder(), QStringLiteral("Folkroll book (*.xml)|*.xml"), QStringLiteral("xml")});
+  if (!chosen) return;
+  // Replacing the open book's own file would have its automatic save write it back over the new
+  // one.
+  if (XMLDocAddr->Active() && !XMLDocAddr->FileName().empty() &&
+      QFileInfo(*chosen) == QFileInfo(QFile::decodeName(XMLDocAddr->FileName().c_str()))) {
+    throw BookError("The book " + ToBook(QDir::toNativeSeparators(*chosen)) +
+                    " is open; a new book needs a file of its own");
+  }
+  const std::optional<QString> title =
+      dialogs_.InputQuery(QStringLiteral("Book Title"), QStringLiteral("Enter New Title"),
+                          QFileInfo(*chosen).completeBaseName());
+  if (!title) return;
+
+  // An empty document gets the book's root element when it is bound; the copy of it is the whole
+  // new file, written as a Save Book As copy is.
+  TXMLDocument document(regional_);
+  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
+  book->SetRemark(ToBook(*title));
+  SaveBookCopy(*book, FileSystemName(*chosen));
+
+  if (!LoadBook(*chosen)) return;
+  FBookFileName = *chosen;
+  RecordBookInSettings(FBookFileName);
+}
+
 void TFormMain::Load1Click() {
   if (GridEdited() && !SettleGridEdits()) return;
-  const std::optional<QString> chosen = dialogs_.OpenFile(BookFileDialog());
+  const std::optional<QString> chosen = dialogs_.OpenFile(BookFileDialog(BookFolder()));
   if (!chosen) return;
   // Only a book that opened is remembered: the next start must not meet a broken one.
   if (!LoadBook(*chosen)) return;
   FBookFileName = *chosen;
-
-  const QString settingsFile = QString::fromLatin1(kSettingsFileName);
-  QStringList lines = ReadTextLines(settingsFile);
-  SetSettingsValue(lines, QString::fromLatin1(kBookFileKey), SettingsBookName(FBookFileName));
-  WriteTextLines(settingsFile, lines);
+  RecordBookInSettings(FBookFileName);
 }
 
 void TFormMain::Save1Click() {
@@ -129,7 +165,7 @@ void TFormMain::Save1Click() {
 
 void TFormMain::SaveAs1Click() {
   if (!FBook) return;
-  const std::optional<QString> chosen = dialogs_.SaveFile(BookFileDialog());
+  const std::optional<QString> chosen = dialogs_.SaveFile(BookFileDialog(BookFolder()));
   if (!chosen) return;
   SaveBookCopy(*FBook, FileSystemName(*chosen));
 }
@@ -141,6 +177,18 @@ void TFormMain::ChangeTitle1Click() {
   if (!title) return;
   FBook->SetRemark(ToBook(*title));
   FEdited = true;
+  ShowCaption();
+}
+
+void TFormMain::Quit1Click() {
+  close();
+}
+
+QString TFormMain::BookFolder() const {
+  if (XMLDocAddr->Active() && !XMLDocAddr->FileName().empty()) {
+    return QFileInfo(QFile::decodeName(XMLDocAddr->FileName().c_str())).absolutePath();
+  }
+  return QDir::currentPath();
 }
 
 }  // namespace folkroll

@@ -1,5 +1,4 @@
-// Send e-mail and Open www: the stored e-mail or web address of the current address, handed to the
-// desktop.
+// Send e-mail and Open www: the e-mail or web address the grid shows, handed to the desktop.
 #include "mainwindow/form_main.h"
 #include "mainwindow/launch_targets.h"
 #include "platform/text8.h"
@@ -7,17 +6,6 @@
 namespace folkroll {
 
 namespace {
-
-// The address that personNo and addrNo name, or null when there is none (no book, or the sheet
-// shows no address).
-std::shared_ptr<IXMLAddressType> AddressAt(IXMLFolkrollType* book, int personNo, int addrNo) {
-  if (!book) return nullptr;
-  const std::shared_ptr<IXMLPersonTypeList> persons = book->Person();
-  if (personNo < 0 || personNo >= persons->Count()) return nullptr;
-  const std::shared_ptr<IXMLAddressTypeList> addresses = persons->Items(personNo)->Address();
-  if (addrNo < 0 || addrNo >= addresses->Count()) return nullptr;
-  return addresses->Items(addrNo);
-}
 
 // Hands target to the desktop. A request it cannot carry out is reported as
 // "Error  <reason>  <occurred>: <target>", two blanks on each side of the reason.
@@ -36,9 +24,8 @@ void Launch(UrlOpener& opener, Dialogs& dialogs, const QString& target, const QS
 }  // namespace
 
 void TFormMain::Sendemail1Click() {
-  // The stored value, not the grid's: an address typed but not stored is not sent.
-  const std::shared_ptr<IXMLAddressType> address = AddressAt(FBook.get(), FPersonNo, FAddrNo);
-  const QString email = address ? FromBook(address->Email()) : QString();
+  // The grid's value, as the user sees it: also one typed and not stored yet.
+  const QString email = ValueAddrEditor->Value(QString::fromLatin1(kEmailLabel));
   if (IsBlank(email)) {
     dialogs_.Message(QStringLiteral("No e-mail address specified"));
     return;
@@ -47,8 +34,7 @@ void TFormMain::Sendemail1Click() {
 }
 
 void TFormMain::Openwww1Click() {
-  const std::shared_ptr<IXMLAddressType> address = AddressAt(FBook.get(), FPersonNo, FAddrNo);
-  const QString url = address ? TrimBlanks(FromBook(address->URL())) : QString();
+  const QString url = TrimBlanks(ValueAddrEditor->Value(QString::fromLatin1(kUrlLabel)));
   if (url.isEmpty()) {
     dialogs_.Message(QStringLiteral("No URL specified"));
     return;

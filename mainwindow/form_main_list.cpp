@@ -22,6 +22,19 @@ void TFormMain::FillPersonList(bool byLastName) {
   }
   ShowListRows();
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
+  ListBox->SetPlaceholderText(
+      FBook ? QString()
+            : QStringLiteral(
+                  "No book is open. File > New Book starts one; File > Load Book opens one."));
+}
+
+void TFormMain::SelectPersonRow(int personNo) {
+  for (int row = 0; row < FNameIndex.Count(); ++row) {
+    if (FNameIndex.At(row).personNo == personNo) {
+      ListBox->setCurrentRow(row);
+      return;
+    }
+  }
 }
 
 int TFormMain::PersonNoOfRow(int row) const {

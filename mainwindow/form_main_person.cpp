@@ -22,7 +22,7 @@ void TFormMain::AppendPerson() {
   FillNewAddress(*person->Address()->Add(), FormPerson->FAddrType);
   // Ticking the box refills the sheet of the address shown so far, writing its placeholders; a
   // current person or address that no longer exists shows nothing.
-  CheckBoxShowAll->setChecked(true);
+  TickShowAll();
   const int added = FBook->Person()->Count() - 1;
   // The user must see what they added, also when it does not match the search.
   if (FFilter.Active()) FFilter.Pin(added);

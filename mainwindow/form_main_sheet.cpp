@@ -1,6 +1,7 @@
 // The address sheet: showing one address in the grid, storing the grid back, Show All and the
 // type box.
 #include <QSignalBlocker>
+#include <array>
 
 #include "mainwindow/form_main.h"
 #include "mainwindow/launch_targets.h"
@@ -54,8 +55,15 @@ void TFormMain::ShowAddress(int personNo, int addrNo) {
     }
   }
   ComboBoxAddr->setCurrentIndex(target.address ? addrNo : -1);
-  setWindowTitle(Caption(FromBook(FBook->Remark())));
-  if (target.person) ShowRows(target.Rows());
+  ShowCaption();
+  if (!target.person) return;
+  try {
+    ShowRows(target.Rows());
+  } catch (...) {
+    // A sheet filled half way is never stored: its missing rows would store as empty values.
+    ClearSheet();
+    throw;
+  }
 }
 
 void TFormMain::ShowRows(const RowTarget& target) {
@@ -103,23 +111,42 @@ void TFormMain::ShowRows(const RowTarget& target) {
 
 void TFormMain::StoreAddress(int personNo, int addrNo) {
   if (!FBook) return;
-  WriteSheet(personNo, addrNo);
+  const bool namesChanged = WriteSheet(personNo, addrNo);
   try {
     SaveBook();
   } catch (const std::exception& failure) {
     ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
   }
+  // The list shows the new names at once, still on the person stored.
+  if (namesChanged) {
+    FillPersonList(RadioGroupSort->ItemIndex() == 0);
+    SelectPersonRow(personNo);
+  }
 }
 
-void TFormMain::WriteSheet(int personNo, int addrNo) {
-  if (!FBook) return;
+bool TFormMain::WriteSheet(int personNo, int addrNo) {
+  if (!FBook) return false;
   FFilter.PersonChanged(personNo);
   const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
+  bool namesChanged = false;
   if (target.person) {
     const RowTarget rows = target.Rows();
+    IXMLPersonType& person = *target.person;
+    const auto names = [&person] {
+      return std::array{person.FirstName(), person.Middle(), person.LastName()};
+    };
+    const auto namesBefore = names();
+    // The person's rows first, then the type, then the address's rows: a store that fails half
+    // way has written what comes before the failure, in this order.
+    for (const AddressRow& row : AddressRows()) {
+      if (row.kind == RowKind::PersonField && RowApplies(row, rows)) {
+        WriteField(row, rows, ToBook(ValueAddrEditor->Value(QString::fromLatin1(row.label))));
+      }
+    }
+    namesChanged = names() != namesBefore;
     if (target.address) target.address->SetAddrType(ToBook(ComboBoxAddr->itemText(addrNo)));
     for (const AddressRow& row : AddressRows()) {
-      if (!RowApplies(row, rows)) continue;
+      if (row.kind == RowKind::PersonField || !RowApplies(row, rows)) continue;
       const QString label = QString::fromLatin1(row.label);
       switch (row.kind) {
         case RowKind::PersonField:
@@ -142,6 +169,7 @@ void TFormMain::WriteSheet(int personNo, int addrNo) {
       }
     }
   }
+  return namesChanged;
 }
 
 TDateTime TFormMain::CurrentDate() const {
@@ -153,6 +181,19 @@ void TFormMain::ClearSheet() {
   ComboBoxAddr->clear();
   FPersonNo = -1;
   FAddrNo = -1;
+}
+
+void TFormMain::ShowCaption() {
+  if (FBook) setWindowTitle(Caption(FromBook(FBook->Remark())));
+}
+
+void TFormMain::TickShowAll() {
+  if (CheckBoxShowAll->isChecked()) return;
+  {
+    const QSignalBlocker blocker(CheckBoxShowAll);
+    CheckBoxShowAll->setChecked(true);
+  }
+  CheckBoxShowAllClick();
 }
 
 void TFormMain::CheckBoxShowAllClick() {

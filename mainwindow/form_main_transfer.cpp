@@ -1,6 +1,7 @@
 // Export Address and Import Address: one address as a small label=value text file.
 #include <QCoreApplication>
 #include <algorithm>
+#include <QDir>
 #include <vector>
 
 #include "mainwindow/address_text_file.h"
@@ -14,9 +15,9 @@ namespace {
 
 const QString kTypeLabel = QStringLiteral("Type");
 
-// Import starts in the program's folder, showing address files first.
+// Import starts in the working folder, where Export writes, showing address files first.
 FileDialogOptions AddressFileDialog() {
-  return {QCoreApplication::applicationDirPath(),
+  return {QDir::currentPath(),
           QStringLiteral("Address (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt")};
 }
 

@@ -57,6 +57,9 @@ void TFormPerson::FormCreate() {
 }
 
 int TFormPerson::ShowModal() {
+  // The keyboard starts in the first value, so the user can type the name at once.
+  PersonEditor->setCurrentCell(0, 1);
+  PersonEditor->setFocus();
   return exec();
 }
 

@@ -3,6 +3,9 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include "platform/text8.h"
 
 namespace folkroll {
 
@@ -44,11 +47,37 @@ void SetSettingsValue(QStringList& lines, const QString& key, const QString& val
   lines[index] = key + u'=' + value;
 }
 
-QString SettingsBookName(const QString& bookPath) {
+QString SettingsBookName(const QString& bookPath, const QString& settingsFolder) {
   const QFileInfo book(bookPath);
-  const bool inWorkingFolder =
-      ResolvedFolder(book.absolutePath()) == ResolvedFolder(QDir::currentPath());
-  return inWorkingFolder ? book.fileName() : book.absoluteFilePath();
+  const bool inSettingsFolder =
+      ResolvedFolder(book.absolutePath()) == ResolvedFolder(settingsFolder);
+  return inSettingsFolder ? book.fileName() : book.absoluteFilePath();
+}
+
+QString SettingsFilePath() {
+  const QString bare = QString::fromLatin1(kSettingsFileName);
+  if (QFileInfo(bare).isFile()) return bare;
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(bare);
+}
+
+QString BookPathFromSettings(const QString& settingsFile, const QString& value) {
+  if (settingsFile == QString::fromLatin1(kSettingsFileName)) return value;
+  if (value.isEmpty() || QFileInfo(value).isAbsolute()) return value;
+  return QFileInfo(settingsFile).dir().filePath(value);
+}
+
+void RecordBookInSettings(const QString& bookPath) {
+  const QString settingsFile = SettingsFilePath();
+  const QFileInfo settings(settingsFile);
+  QStringList lines;
+  if (settings.exists()) {
+    lines = ReadTextLines(settingsFile);
+  } else {
+    QDir().mkpath(settings.absolutePath());
+  }
+  SetSettingsValue(lines, QString::fromLatin1(kBookFileKey),
+                   SettingsBookName(bookPath, settings.absolutePath()));
+  WriteTextLines(settingsFile, lines);
 }
 
 }  // namespace folkroll

@@ -1,5 +1,9 @@
 #include "platform/list_box.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
 namespace folkroll {
 
 TListBox::TListBox(QWidget* parent) : QListView(parent) {
@@ -8,9 +12,6 @@ TListBox::TListBox(QWidget* parent) : QListView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   // Rows of one height let the view lay out a book of many thousand persons at once.
   setUniformItemSizes(true);
-  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (index.isValid()) emit rowDoubleClicked();
-  });
 }
 
 int TListBox::count() const {
@@ -31,6 +32,39 @@ TListBoxRow TListBox::item(int row) const {
 
 void TListBox::SetItems(const QStringList& rows) {
   model_.setStringList(rows);
+}
+
+void TListBox::SetPlaceholderText(const QString& text) {
+  if (text == placeholder_) return;
+  placeholder_ = text;
+  viewport()->update();
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListView::mouseDoubleClickEvent(event);
+  // Anywhere in the list, below the last row too: the handler acts on the selected row.
+  if (event->button() == Qt::LeftButton) emit rowDoubleClicked();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentRow() >= 0) {
+    emit rowEntered();
+    event->accept();
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+void TListBox::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  if (placeholder_.isEmpty() || model_.rowCount() > 0) return;
+  QPainter painter(viewport());
+  QColor color = palette().color(QPalette::PlaceholderText);
+  painter.setPen(color);
+  const int margin = fontMetrics().height() / 2;
+  painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, placeholder_);
 }
 
 }  // namespace folkroll

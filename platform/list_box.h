@@ -39,12 +39,25 @@ class TListBox : public QListView {
   void SetItems(const QStringList& rows);
   void clear() { SetItems({}); }
 
+  // A text painted, word-wrapped, where the rows would be while the list has none; empty for
+  // none.
+  void SetPlaceholderText(const QString& text);
+  QString PlaceholderText() const { return placeholder_; }
+
  signals:
-  // The user double-clicked a row.
+  // The user double-clicked in the list, on a row or below the last one.
   void rowDoubleClicked();
+  // The user pressed Enter on the selected row.
+  void rowEntered();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QStringListModel model_;
+  QString placeholder_;
 };
 
 }  // namespace folkroll

@@ -1,6 +1,8 @@
 #include "platform/qt_dialogs.h"
 
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -25,6 +27,15 @@ QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text,
   box.setDefaultButton(escape == QMessageBox::Cancel ? QMessageBox::Yes : escape);
   box.setEscapeButton(escape);
   return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// A width at which a title bar shows caption whole: the caption in a bold face, as title bars
+// often draw it, with room for the window's icon and its buttons.
+int CaptionWidth(const QWidget& window, const QString& caption) {
+  QFont titleFont = window.font();
+  titleFont.setBold(true);
+  const QFontMetrics metrics(titleFont);
+  return metrics.horizontalAdvance(caption) + 8 * metrics.height();
 }
 
 }  // namespace
@@ -68,6 +79,7 @@ std::optional<QString> QtDialogs::InputQuery(const QString& caption, const QStri
   if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kInputMaxLength);
   dialog.setTextValue(defaultText);
   if (auto* edit = dialog.findChild<QLineEdit*>()) edit->selectAll();
+  dialog.setMinimumWidth(std::max(dialog.minimumSizeHint().width(), CaptionWidth(dialog, caption)));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }

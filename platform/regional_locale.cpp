@@ -81,8 +81,9 @@ void ReadDateFormat(const QString& format, RegionalSettings& settings) {
     } else if (token.letter == u'y') {
       pattern += token.count <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
     } else {
-      // d, dd, M and MM are ours as they are; longer runs name the weekday or the month and stay
-      // so, which makes such dates unreadable, as they are on any system.
+      // d, dd, M and MM are ours as they are. Longer runs, which name the weekday or the month
+      // elsewhere, stay as they are too: the date code writes every run of three letters or more
+      // as a two-digit number and reads it back as one, never as a name.
       pattern += QString(token.count, token.letter);
     }
   }
@@ -132,8 +133,8 @@ void ReadTimeFormat(const QLocale& locale, RegionalSettings& settings) {
 
 RegionalSettings RegionalSettingsFromLocale(const QLocale& locale) {
   RegionalSettings settings;
-  // The C locale's short date spells the month's name, which would make every date we write
-  // unreadable; a locale-less system keeps the numeric default instead.
+  // The C locale's short date names the month; the date code would write its number there
+  // instead, in a form no user chose. A locale-less system keeps the numeric default.
   if (locale.language() != QLocale::C) {
     ReadDateFormat(locale.dateFormat(QLocale::ShortFormat), settings);
   }

@@ -64,6 +64,8 @@ TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent)
   horizontalHeader()->setSectionsClickable(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setItemDelegate(new CommitEachEditDelegate(this));
+  // Typing into a value cell starts editing it at once.
+  setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FitValueColumn();
 
@@ -138,6 +140,29 @@ QStringList TValueListEditor::Lines() const {
   lines.reserve(rowCount());
   for (int row = 0; row < rowCount(); ++row) lines.append(Label(row) + u'=' + ValueAt(row));
   return lines;
+}
+
+QModelIndex TValueListEditor::moveCursor(CursorAction cursorAction,
+                                         Qt::KeyboardModifiers modifiers) {
+  if (cursorAction != MoveNext && cursorAction != MovePrevious) {
+    return QTableWidget::moveCursor(cursorAction, modifiers);
+  }
+  const int row = currentRow() + (cursorAction == MoveNext ? 1 : -1);
+  // No cell: the key is left to the window, which moves the keyboard on.
+  if (row < 0 || row >= rowCount()) return {};
+  return model()->index(row, kValueColumn);
+}
+
+void TValueListEditor::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+  const bool backward = hint == QAbstractItemDelegate::EditPreviousItem;
+  const int row = currentRow() + (forward ? 1 : -1);
+  if ((forward || backward) && (row < 0 || row >= rowCount())) {
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QAbstractScrollArea::focusNextPrevChild(forward);
+    return;
+  }
+  QTableWidget::closeEditor(editor, hint);
 }
 
 void TValueListEditor::resizeEvent(QResizeEvent* event) {

@@ -43,6 +43,10 @@ class TValueListEditor : public QTableWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Tab and Shift+Tab go from value to value; past the last or before the first the keyboard
+  // leaves the grid, so it never keeps the user in.
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   int FindRow(const QString& label) const;

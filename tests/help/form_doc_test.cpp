@@ -38,7 +38,7 @@ TEST(FormDocTest, WindowAndMemoAsDesigned) {
   EXPECT_EQ(doc.size(), QSize(345, 347));
   EXPECT_EQ(doc.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(doc.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(doc.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(doc.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_FALSE(doc.Memo1->isReadOnly());
 }
 

@@ -1,6 +1,6 @@
 // Start-up, the settings file, Load Book, the automatic save, Save Book, Save Book As and Change
 // Title of the main window.
-#include <QCoreApplication>
+#include <QDir>
 
 #include <QCryptographicHash>
 #include <QLockFile>
@@ -122,7 +122,8 @@ TEST_F(FilesTest, LoadBookFromAnotherFolderNamesItsFullPathForTheNextStart) {
   Load(second);
 
   ASSERT_EQ(dialogs_.calls.size(), 1u);
-  EXPECT_EQ(dialogs_.calls[0].options.initialFolder, QCoreApplication::applicationDirPath());
+  // The dialog starts in the open book's folder.
+  EXPECT_EQ(dialogs_.calls[0].options.initialFolder, QDir::currentPath());
   EXPECT_EQ(dialogs_.calls[0].options.filter, kFilter);
   EXPECT_EQ(dialogs_.calls[0].options.defaultExtension, "xml");
   EXPECT_EQ(window_->BookFileName(), second);
@@ -143,12 +144,66 @@ TEST_F(FilesTest, LoadBookFromTheWorkingFolderAppendsItsBareName) {
   EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "Other=1\r\nFolkrollFile=book_second.xml\r\n");
 }
 
-TEST_F(FilesTest, LoadBookWithoutSettingsFileLoadsAndCreatesNone) {
+// Without a settings file in the working folder, the user's own in the config folder remembers
+// the book: it is made, with its folder, at the first Load Book, and opens the book at the next
+// start.
+TEST_F(FilesTest, LoadBookWithoutSettingsFileRecordsItInTheConfigFolder) {
   Open();
-  Load(CopyFixture("book_second.xml"));
+  const QString second = CopyFixture("book_second.xml", "sub/second.xml");
+  Load(second);
   EXPECT_EQ(ListRows(), QStringList{"Young, Cy "});
-  EXPECT_EQ(dialogs_.errors, QStringList{"Cannot open file Folkroll.ini."});
+  EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('|').toStdString();
   EXPECT_FALSE(QFile::exists(Path("Folkroll.ini")));
+  EXPECT_EQ(ReadBytes(ConfigSettings()), "FolkrollFile=" + second.toUtf8() + "\r\n");
+
+  // Then the book's folder becomes the dialog's starting point.
+  dialogs_.AnswerFile(std::nullopt);
+  window_->Load1->trigger();
+  EXPECT_EQ(dialogs_.calls.back().options.initialFolder, Path("sub"));
+
+  window_.reset();
+  EXPECT_EQ(Open().windowTitle(), "Folkroll:Work");
+  EXPECT_EQ(window_->BookFileName(), second);
+}
+
+// A book kept beside the config folder's settings file is named by its bare name there, and found
+// there again.
+TEST_F(FilesTest, TheConfigFoldersFileNamesABookBesideItByItsBareName) {
+  Open();
+  const QString book = ConfigSettings().replace("Folkroll.ini", "mine.xml");
+  WriteBytes(book, ReadBytes(QStringLiteral(FOLKROLL_TEST_DATA "/book_second.xml")));
+  Load(book);
+  EXPECT_EQ(ReadBytes(ConfigSettings()), "FolkrollFile=mine.xml\r\n");
+  window_.reset();
+  EXPECT_EQ(Open().windowTitle(), "Folkroll:Work");
+}
+
+// The working folder's settings file comes first: the config folder's is neither read nor written.
+TEST_F(FilesTest, ASettingsFileInTheWorkingFolderIsUsedInsteadOfTheUsersOwn) {
+  WriteBytes(ConfigSettings(), "FolkrollFile=" + CopyFixture("book_second.xml", "sub/second.xml").toUtf8() + "\r\n");
+  const QByteArray configBytes = ReadBytes(ConfigSettings());
+  TFormMain& window = StartWith("book_friends.xml");
+  EXPECT_EQ(window.windowTitle(), "Folkroll:Friends");
+  Load(Path("sub/second.xml"));
+  EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "FolkrollFile=" + Path("sub/second.xml").toUtf8() + "\r\n");
+  EXPECT_EQ(ReadBytes(ConfigSettings()), configBytes);
+}
+
+// A book named on the command line opens this once; what the settings remember stays.
+TEST_F(FilesTest, ABookFromTheCommandLineOpensWithoutChangingTheSettings) {
+  CopyFixture("book_friends.xml");
+  WriteSettings("FolkrollFile=book_friends.xml\r\n");
+  const QString second = CopyFixture("book_second.xml", "sub/second.xml");
+
+  TFormMain& window = Open(second);
+
+  EXPECT_EQ(window.windowTitle(), "Folkroll:Work");
+  EXPECT_EQ(window.BookFileName(), second);
+  EXPECT_EQ(ListRows(), QStringList{"Young, Cy "});
+  EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "FolkrollFile=book_friends.xml\r\n");
+  EXPECT_FALSE(QFile::exists(ConfigSettings()));
+  window_.reset();
+  EXPECT_EQ(Open().windowTitle(), "Folkroll:Friends");
 }
 
 TEST_F(FilesTest, LoadBookCancelledChangesNothing) {
@@ -351,7 +406,7 @@ TEST_F(FilesTest, SaveBookAsOntoAFolderCannotCreateTheFile) {
   EXPECT_EQ(dialogs_.errors, QStringList{"Cannot create file " + Path("folder.xml") + "."});
 }
 
-TEST_F(FilesTest, ChangeTitleSetsTheTitleAndShowsItAtTheNextAddress) {
+TEST_F(FilesTest, ChangeTitleSetsTheTitleAndTheCaptionFollowsAtOnce) {
   StartWith("book_friends.xml");
   ChangeTitle("Family");
 
@@ -361,9 +416,6 @@ TEST_F(FilesTest, ChangeTitleSetsTheTitleAndShowsItAtTheNextAddress) {
   EXPECT_EQ(dialogs_.calls[0].defaultText, "Friends");
   EXPECT_EQ(window_->Book()->Remark(), "Family");
   EXPECT_TRUE(window_->Edited());
-  EXPECT_EQ(window_->windowTitle(), "Folkroll:Friends");
-
-  window_->ShowAddress(0, 0);
   EXPECT_EQ(window_->windowTitle(), "Folkroll:Family");
 }
 

@@ -1,5 +1,5 @@
-// Send e-mail and Open www: the exact request handed to the desktop for each stored value, the
-// messages for empty values and for a request the desktop cannot carry out.
+// Send e-mail and Open www: the exact request handed to the desktop for each value the grid shows,
+// the messages for empty values and for a request the desktop cannot carry out.
 #include "tests/mainwindow/window_fixture.h"
 
 namespace folkroll::test {
@@ -28,6 +28,16 @@ class LaunchTest : public WindowTest {
     return Address(window_->PersonNo(), window_->AddrNo());
   }
 
+  // Stores the field in the book and shows the address again, so the grid shows it.
+  void Show(Command command, const char* value) {
+    if (command == Command::SendEmail) {
+      Shown()->SetEmail(value);
+    } else {
+      Shown()->SetURL(value);
+    }
+    window_->ShowAddress(window_->PersonNo(), window_->AddrNo());
+  }
+
   void Run(Command command) {
     (command == Command::SendEmail ? window_->Sendemail1 : window_->Openwww1)->trigger();
   }
@@ -38,11 +48,7 @@ class LaunchTargetTest : public LaunchTest, public ::testing::WithParamInterface
 TEST_P(LaunchTargetTest, SendsExactlyTheTargetOrShowsTheMessage) {
   const LaunchCase& c = GetParam();
   Start();
-  if (c.command == Command::SendEmail) {
-    Shown()->SetEmail(c.stored);
-  } else {
-    Shown()->SetURL(c.stored);
-  }
+  Show(c.command, c.stored);
   const QStringList grid = GridRows();
   const bool edited = window_->Edited();
 
@@ -88,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"UrlBlank", Command::OpenWww, " ", nullptr, "No URL specified"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LaunchTest, TheStoredValueIsSentNotTheOneTypedIntoTheGrid) {
+// What the user sees is what is sent: a value typed into the grid and not stored yet too.
+TEST_F(LaunchTest, TheValueTypedIntoTheGridIsSentBeforeItIsStored) {
   TFormMain& window = Start();
   window.CheckBoxShowAll->setChecked(true);
   Shown()->SetEmail("stored@example.org");
@@ -100,14 +107,15 @@ TEST_F(LaunchTest, TheStoredValueIsSentNotTheOneTypedIntoTheGrid) {
   window.Openwww1->trigger();
 
   EXPECT_EQ(urlOpener_.opened,
-            (QStringList{"mailto:stored@example.org", "http://stored.example.org"}));
-  EXPECT_EQ(window.ValueAddrEditor->Value("E-mail"), "typed@example.org");
+            (QStringList{"mailto:typed@example.org", "http://typed.example.org"}));
+  EXPECT_EQ(FromBook(Shown()->Email()), "stored@example.org");
+  EXPECT_TRUE(window.Edited());
 }
 
 TEST_F(LaunchTest, ARequestTheDesktopCannotCarryOutIsReported) {
   Start();
-  Shown()->SetEmail("ann@example.org");
-  Shown()->SetURL("example.org");
+  Show(Command::SendEmail, "ann@example.org");
+  Show(Command::OpenWww, "example.org");
   urlOpener_.result = false;
 
   Run(Command::SendEmail);

@@ -107,7 +107,8 @@ TEST_F(TransferTest, ExportThenImportAddsTheSameAddressAsHome2) {
   const FileDialogOptions& options = dialogs_.calls[0].options;
   EXPECT_EQ(options.filter, "Address (*.txt)|*.txt|All files (*.*)|*.*");
   EXPECT_EQ(options.defaultExtension, "txt");
-  EXPECT_EQ(options.initialFolder, QCoreApplication::applicationDirPath());
+  // Where Export writes.
+  EXPECT_EQ(options.initialFolder, QDir::currentPath());
 
   EXPECT_EQ(PersonCount(), kPersonsInBook);
   ASSERT_EQ(AddressCount(kAnn), 3);

@@ -50,19 +50,33 @@ TEST(SetSettingsValueTest, AppendsTheKeyWhenNoLineCarriesIt) {
   EXPECT_EQ(lines, (QStringList{"Other=1", "FolkrollFile =x", "FolkrollFile=new.xml"}));
 }
 
-TEST(SettingsBookNameTest, BareNameInTheWorkingFolderFullPathElsewhere) {
+TEST(SettingsBookNameTest, BareNameInTheSettingsFolderFullPathElsewhere) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString oldCurrent = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder.path()));
   ASSERT_TRUE(QDir().mkdir(QStringLiteral("sub")));
+  const QString here = QDir::currentPath();
+  const QString sub = folder.filePath("sub");
 
-  EXPECT_EQ(SettingsBookName(folder.filePath("book.xml")), "book.xml");
-  EXPECT_EQ(SettingsBookName(QStringLiteral("./book.xml")), "book.xml");
-  EXPECT_EQ(SettingsBookName(folder.filePath("sub/book.xml")), folder.filePath("sub/book.xml"));
-  EXPECT_EQ(SettingsBookName(folder.filePath("sub/../book.xml")), "book.xml");
+  EXPECT_EQ(SettingsBookName(folder.filePath("book.xml"), here), "book.xml");
+  EXPECT_EQ(SettingsBookName(QStringLiteral("./book.xml"), here), "book.xml");
+  EXPECT_EQ(SettingsBookName(folder.filePath("sub/book.xml"), here),
+            folder.filePath("sub/book.xml"));
+  EXPECT_EQ(SettingsBookName(folder.filePath("sub/../book.xml"), here), "book.xml");
+  EXPECT_EQ(SettingsBookName(folder.filePath("sub/book.xml"), sub), "book.xml");
+  EXPECT_EQ(SettingsBookName(QStringLiteral("book.xml"), sub), folder.filePath("book.xml"));
 
   QDir::setCurrent(oldCurrent);
+}
+
+TEST(BookPathFromSettingsTest, TheConfigFoldersFileNamesBooksFromItsFolder) {
+  const QString config = QStringLiteral("/home/ann/.config/folkroll/Folkroll.ini");
+  EXPECT_EQ(BookPathFromSettings(config, "book.xml"), "/home/ann/.config/folkroll/book.xml");
+  EXPECT_EQ(BookPathFromSettings(config, "/data/book.xml"), "/data/book.xml");
+  EXPECT_EQ(BookPathFromSettings(config, ""), "");
+  // The working folder's file is used as it stands.
+  EXPECT_EQ(BookPathFromSettings("Folkroll.ini", "sub/book.xml"), "sub/book.xml");
 }
 
 }  // namespace

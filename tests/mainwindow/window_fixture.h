@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -35,21 +36,36 @@ struct DiskBook {
 };
 
 // Runs the main window in a temporary working folder with scripted dialogs, under a fixed locale
-// (United States English), and puts the working folder and locale back afterwards.
+// (United States English), with a config folder of its own, and puts the working folder, the
+// locale and the config folder back afterwards.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
+    ASSERT_TRUE(config_.isValid());
     oldCurrent_ = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder_.path()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    oldConfigHome_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
   }
 
   void TearDown() override {
     window_.reset();
     QDir::setCurrent(oldCurrent_);
     QLocale::setDefault(oldLocale_);
+    if (oldConfigHome_.isEmpty()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", oldConfigHome_);
+    }
     EXPECT_TRUE(dialogs_.AllAnswered()) << "a scripted answer was not asked for";
+  }
+
+  // The settings file in the user's config folder, used while the working folder has none.
+  static QString ConfigSettings() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("Folkroll.ini"));
   }
 
   QString Path(const QString& name) const { return folder_.filePath(name); }
@@ -76,8 +92,9 @@ class WindowTest : public ::testing::Test {
 
   void WriteSettings(const QByteArray& bytes) { WriteBytes(Path("Folkroll.ini"), bytes); }
 
-  TFormMain& Open() {
-    window_ = std::make_unique<TFormMain>(dialogs_, urlOpener_, regional_);
+  // Starts the window; startBook as a book named on the command line.
+  TFormMain& Open(const QString& startBook = {}) {
+    window_ = std::make_unique<TFormMain>(dialogs_, urlOpener_, regional_, startBook);
     return *window_;
   }
 
@@ -131,9 +148,11 @@ class WindowTest : public ::testing::Test {
   RecordingUrlOpener urlOpener_;
   RegionalSettings regional_;  // month/day/year with a 12-hour clock
   QTemporaryDir folder_;
+  QTemporaryDir config_;
   std::unique_ptr<TFormMain> window_;
 
  private:
+  QByteArray oldConfigHome_;
   QString oldCurrent_;
   QLocale oldLocale_;
 };

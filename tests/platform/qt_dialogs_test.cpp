@@ -97,6 +97,27 @@ TEST(QtDialogs, InputBoxTakesAtMost255CharactersAndCancelGivesTheDefault) {
   EXPECT_EQ(dialogs.InputBox("Book Title", "Enter New Title", "Friends"), QString(255, u'x'));
 }
 
+// The window manager draws the caption in the title bar beside its buttons; a dialog as narrow as
+// its short prompt cut it to "Add S…dr Line".
+TEST(QtDialogs, InputBoxIsWideEnoughForItsWholeCaption) {
+  QtDialogs dialogs;
+  for (const QString& caption : {QStringLiteral("Add Street Addr Line"),
+                                QStringLiteral("Change address type"), QStringLiteral("Book Title")}) {
+    int width = 0;
+    int captionWidth = 0;
+    WhenModalShows([&](QWidget* widget) {
+      QFont bold = widget->font();
+      bold.setBold(true);
+      captionWidth = QFontMetrics(bold).horizontalAdvance(caption);
+      width = widget->width();
+      qobject_cast<QDialog*>(widget)->reject();
+    });
+    dialogs.InputBox(caption, "Enter Phone #", QString());
+    // The caption and the title bar's icon and three buttons.
+    EXPECT_GE(width, captionWidth + 4 * QFontMetrics(QFont()).height()) << caption.toStdString();
+  }
+}
+
 TEST(QtDialogs, FileDialogKeepsTheChosenFilterAndAddsTheDefaultExtension) {
   QTemporaryDir folder;
   QtDialogs dialogs;
