@@ -1,15 +1,19 @@
 #!/bin/sh
-# Starts the program on a book, write-protects the book file once the window shows it, then ends
-# the program with SIGTERM as a session end does: nobody can answer, so the book, grown by showing
-# its first address, must be written whole to a recovery file in the user's data folder, its path
-# printed on standard error, and the protected book left byte for byte.
-# Usage: failed_save_at_close.sh <program> <book fixture>
+# Closing with a book that cannot be saved, as a user and as a session end meet it. The program
+# starts on a book, which showing its first address has grown, and the book file is then made
+# read-only.
+# - quit: Ctrl+Q shows the save's error, then asks "Close without saving?"; No keeps the window
+#   open and the book byte for byte; once the file is writable again, Ctrl+Q saves and closes.
+# - term: SIGTERM, with nobody to answer, writes the whole book to a recovery file in the user's
+#   data folder, names it on standard error and leaves the protected book byte for byte.
+# Usage: failed_save_at_close.sh <program> <book fixture titled "Chess Club"> quit|term
 set -eu
 program=$1
 fixture=$2
+mode=$3
 
 if [ -z "${FOLKROLL_E2E_IN_XVFB:-}" ]; then
-  FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a sh "$0" "$@"
+  FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a -n $((100 + $$ % 800)) sh "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
 
@@ -21,6 +25,31 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+fail() {
+  echo "$*"
+  [ -f "$work/stderr" ] && cat "$work/stderr"
+  exit 1
+}
+
+# Waits up to a minute for a window whose title matches the pattern; prints its id.
+wait_window() {
+  tries=0
+  until xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; do
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then fail "the program ended before a window $1"; fi
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || fail "no window titled $1"
+    sleep 0.1
+  done
+}
+
+# Presses keys in the window with the given title, once it has the keyboard.
+keys_to() {
+  window=$(wait_window "$1")
+  xdotool windowfocus --sync "$window"
+  sleep 0.3
+  shift
+  xdotool key "$@"
+}
 
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 export XDG_CACHE_HOME="$work/home/cache"
@@ -31,45 +60,46 @@ cd "$work/books"
 "$program" 2> "$work/stderr" &
 pid=$!
 
-tries=0
-until xdotool search --name '^Folkroll:Chess Club$' >/dev/null 2>&1; do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "the program ended before its window showed the book"
-    exit 1
-  fi
-  tries=$((tries + 1))
-  if [ "$tries" -ge 600 ]; then
-    echo "no window titled Folkroll:Chess Club"
-    exit 1
-  fi
-  sleep 0.1
-done
-
+wait_window '^Folkroll:Chess Club$' >/dev/null
 chmod 444 club.xml
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=
-if [ "$status" -ne 0 ]; then
-  echo "the program ended with status $status after SIGTERM"
-  exit 1
-fi
 
-if ! cmp -s "$fixture" club.xml; then
-  echo "the write-protected book was changed"
-  exit 1
-fi
-recovered=$(find "$XDG_DATA_HOME" -path '*/recovered/club-*.xml' -type f)
-if [ "$(printf '%s\n' "$recovered" | grep -c .)" -ne 1 ]; then
-  echo "expected one recovery file, found: $recovered"
-  cat "$work/stderr"
-  exit 1
-fi
-grep -q '<Remark>Chess Club</Remark>' "$recovered"
-grep -q '<Town' "$recovered"
-if ! grep -qF "$recovered" "$work/stderr" || ! grep -q 'Permission denied' "$work/stderr"; then
-  echo "standard error does not name the recovery file and the reason:"
-  cat "$work/stderr"
-  exit 1
-fi
-echo "the book was written whole to $recovered"
+case "$mode" in
+quit)
+  keys_to '^Folkroll:Chess Club$' ctrl+q
+  # The error box, then the question; Return takes each box's default: OK, then No.
+  keys_to '^Folkroll$' Return
+  keys_to '^Confirm$' Return
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "No at \"Close without saving?\" did not keep the window"
+  wait_window '^Folkroll:Chess Club$' >/dev/null
+  cmp -s "$fixture" club.xml || fail "the write-protected book was changed"
+
+  chmod 644 club.xml
+  keys_to '^Folkroll:Chess Club$' ctrl+q
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status after Ctrl+Q"
+  grep -q '<Town' club.xml || fail "the book was not saved at the second Ctrl+Q"
+  echo "No kept the window; the book was saved once it could be"
+  ;;
+term)
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status after SIGTERM"
+  cmp -s "$fixture" club.xml || fail "the write-protected book was changed"
+  recovered=$(find "$XDG_DATA_HOME" -path '*/recovered/club-*.xml' -type f)
+  [ "$(printf '%s\n' "$recovered" | grep -c .)" -eq 1 ] ||
+    fail "expected one recovery file, found: $recovered"
+  grep -q '<Remark>Chess Club</Remark>' "$recovered" || fail "the recovery file lacks the title"
+  grep -q '<Town' "$recovered" || fail "the recovery file lacks the grown fields"
+  grep -qF "$recovered" "$work/stderr" || fail "standard error does not name the recovery file"
+  grep -q 'Permission denied' "$work/stderr" || fail "standard error does not give the reason"
+  echo "the book was written whole to $recovered"
+  ;;
+*)
+  fail "unknown mode $mode"
+  ;;
+esac
