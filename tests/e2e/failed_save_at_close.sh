@@ -31,25 +31,7 @@ fail() {
   exit 1
 }
 
-# Waits up to a minute for a window whose title matches the pattern; prints its id.
-wait_window() {
-  tries=0
-  until xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; do
-    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then fail "the program ended before a window $1"; fi
-    tries=$((tries + 1))
-    [ "$tries" -lt 600 ] || fail "no window titled $1"
-    sleep 0.1
-  done
-}
-
-# Presses keys in the window with the given title, once it has the keyboard.
-keys_to() {
-  window=$(wait_window "$1")
-  xdotool windowfocus --sync "$window"
-  sleep 0.3
-  shift
-  xdotool key "$@"
-}
+. "$(dirname "$0")/windows.sh"
 
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 export XDG_CACHE_HOME="$work/home/cache"
@@ -65,17 +47,17 @@ chmod 444 club.xml
 
 case "$mode" in
 quit)
-  keys_to '^Folkroll:Chess Club$' ctrl+q
+  keys_to '^Folkroll:Chess Club$' key ctrl+q
   # The error box, then the question; Return takes each box's default: OK, then No.
-  keys_to '^Folkroll$' Return
-  keys_to '^Confirm$' Return
+  keys_to '^Folkroll$' key Return
+  keys_to '^Confirm$' key Return
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "No at \"Close without saving?\" did not keep the window"
   wait_window '^Folkroll:Chess Club$' >/dev/null
   cmp -s "$fixture" club.xml || fail "the write-protected book was changed"
 
   chmod 644 club.xml
-  keys_to '^Folkroll:Chess Club$' ctrl+q
+  keys_to '^Folkroll:Chess Club$' key ctrl+q
   status=0
   wait "$pid" || status=$?
   pid=

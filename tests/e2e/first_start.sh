@@ -33,25 +33,7 @@ mkdir -p "$HOME" "$work/books"
 cd "$work/books"
 settings="$XDG_CONFIG_HOME/folkroll/Folkroll.ini"
 
-# Waits up to a minute for a window whose title matches the pattern; prints its id.
-wait_window() {
-  tries=0
-  until xdotool search --name "$1" 2>/dev/null | head -n 1 | grep .; do
-    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then fail "the program ended before a window $1"; fi
-    tries=$((tries + 1))
-    [ "$tries" -lt 600 ] || fail "no window titled $1"
-    sleep 0.1
-  done
-}
-
-# Types keys into the window with the given title, once it has the keyboard.
-keys_to() {
-  window=$(wait_window "$1")
-  xdotool windowfocus --sync "$window"
-  sleep 0.3
-  shift
-  xdotool "$@"
-}
+. "$(dirname "$0")/windows.sh"
 
 # The command line, answered without a display.
 status=0
@@ -101,6 +83,14 @@ remembered=$(cat "$settings")
 "$program" other.xml &
 pid=$!
 wait_window '^Folkroll:Chess Club$' >/dev/null
+# While the window has the book, a headless import leaves it alone.
+printf 'BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ida Lock\r\nN:Lock;Ida;;;\r\nEND:VCARD\r\n' > ida.vcf
+before=$(cat other.xml)
+status=0
+err=$(env -u DISPLAY "$program" --import-vcard ida.vcf other.xml 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "--import-vcard on an open book ended with status $status"
+echo "$err" | grep -q "is open in another Folkroll window" || fail "--import-vcard said: $err"
+[ "$(cat other.xml)" = "$before" ] || fail "--import-vcard changed a book open in a window"
 kill -TERM "$pid"
 wait "$pid" || fail "the program on other.xml did not end cleanly"
 pid=
