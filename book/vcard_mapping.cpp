@@ -509,6 +509,17 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
     return draft;
   };
 
+  // An address property with a type joins the address of that type, also one that a group
+  // began: a second ADR of a type that already has one is then kept, as it was when the card
+  // first came in ungrouped, so a card taken through the book twice comes out the same.
+  auto DraftOfType = [&](const std::string& type) -> AddressDraft& {
+    if (!draftOf.count("type:" + type)) {
+      for (AddressDraft& draft : drafts)
+        if (upper(draft.typeFromParameters) == upper(type)) return draft;
+    }
+    return draftFor("type:" + type, type);
+  };
+
   const VCardProperty* n = nullptr;
   const VCardProperty* fn = nullptr;
   bool haveUid = false;
@@ -534,7 +545,7 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
       const std::string type = TypeOfParameters(property);
       if (type.empty()) {
         untyped.push_back(&property);
-      } else if (!FillAddress(draftFor("type:" + type, type), property, settings)) {
+      } else if (!FillAddress(DraftOfType(type), property, settings)) {
         keep(property);
       }
     } else {

@@ -14,6 +14,7 @@
 #include "book/book_error.h"
 #include "book/folkroll_types.h"
 #include "book/xml_document.h"
+#include "book/xml_text.h"
 #include "fuzz/scratch_folder.h"
 #include "mainwindow/address_rows.h"
 #include "mainwindow/address_text_file.h"
@@ -69,10 +70,15 @@ void ExpectStored(const std::string& bookFile, const std::vector<Stored>& stored
   const std::shared_ptr<IXMLPersonType> person = book->Person()->Items(0);
   const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
   const std::shared_ptr<IXMLAddressType> address = addresses->Items(addresses->Count() - 1);
-  if (address->AddrType() != type) Finding("the address type changed on the way to the file");
+  // The book holds a character XML cannot hold as U+FFFD.
+  const auto asHeld = [](const std::string& value) {
+    return detail::XmlSafeText(value).value_or(value);
+  };
+  if (address->AddrType() != asHeld(type))
+    Finding("the address type changed on the way to the file");
   const RowTarget target{person.get(), address.get()};
   for (const Stored& field : stored)
-    if (ReadField(*field.row, target) != field.value)
+    if (ReadField(*field.row, target) != asHeld(field.value))
       Finding(std::string("the field ") + field.row->label + " changed on the way to the file");
 }
 

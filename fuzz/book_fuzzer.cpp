@@ -147,9 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadNames(*book);
   ShowEveryAddress(*book, (size & 1) != 0);
 
-  const std::string tree = book->XML();
+  // Writing the copy replaces the characters XML cannot hold in the book too; what is compared
+  // is the book as it then is.
   const std::string copyFile = Scratch().File("copy.xml");
   SaveBookCopy(*book, copyFile);
+  const std::string tree = book->XML();
   ExpectBook(copyFile, tree, "the copy");
   try {
     document.SaveToFile();
