@@ -24,6 +24,11 @@ namespace {
 constexpr std::string_view kAddressProperties[] = {
     "ADR", "TEL", "EMAIL", "URL", "TITLE", "ROLE", "NOTE", "REV", "X-ABLABEL", "X-FOLKROLL-COUNTY"};
 
+// The group of our own that an address property goes in when it is kept with the person because
+// its address had that field already. Its first group would, once the addresses are numbered
+// afresh on export, name another address, which would take it on the next import.
+constexpr char kKeptGroup[] = "FOLKROLL-KEPT";
+
 // The parameter of a kept FN that records the names it went with: the FN comes back only while
 // the names are still those.
 constexpr char kNamesParameter[] = "X-FOLKROLL-NAMES";
@@ -285,6 +290,13 @@ std::string TypeOfParameters(const VCardProperty& property) {
   return {};
 }
 
+bool AllBlank(const std::vector<std::vector<std::string>>& parts) {
+  for (const std::vector<std::string>& values : parts)
+    for (const std::string& value : values)
+      if (!IsBlankText(value)) return false;
+  return true;
+}
+
 // Takes a value into a single field when the field is free; false when it is taken.
 bool TakeSingle(std::string& field, std::string value) {
   if (!field.empty()) return false;
@@ -306,8 +318,10 @@ bool FillAddress(AddressDraft& draft, const VCardProperty& property,
   const std::string& name = property.name;
   if (name == "ADR") {
     if (draft.hasAdr) return false;
-    draft.hasAdr = true;
     std::vector<std::vector<std::string>> parts = property.Components();
+    // An ADR or REV without text is not written back, so it leaves room for one that has some.
+    if (AllBlank(parts)) return true;
+    draft.hasAdr = true;
     parts.resize(7);
     // A post office box and an extended address have no field; they lead the street lines.
     // A street value holding line breaks is as many street lines.
@@ -350,6 +364,7 @@ bool FillAddress(AddressDraft& draft, const VCardProperty& property,
   }
   if (name == "REV") {
     if (draft.hasModified) return false;
+    if (IsBlankText(property.Text())) return true;
     draft.hasModified = true;
     const bool isText = [&] {
       for (const std::string& value : property.ParameterValues("VALUE"))
@@ -448,7 +463,8 @@ VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings)
   const std::string formatted =
       FormattedName(person, JoinWithCommas(names[3]), JoinWithCommas(names[4]));
 
-  if (!person.uid.empty()) card.properties.push_back(Property("", "UID", person.uid));
+  if (!person.uid.empty())
+    card.properties.push_back(Property("", "UID", EscapeVCardText(person.uid)));
   VCardProperty fn = Property("", "FN", EscapeVCardText(formatted));
   if (keptFN) {
     const std::vector<std::string> namesThen = keptFN->ParameterValues(kNamesParameter);
@@ -494,8 +510,13 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
   };
   std::map<std::string, bool> addressGroups;
   for (const VCardProperty& property : card.properties)
-    if (!property.group.empty() && IsAddressProperty(property.name))
+    if (!property.group.empty() && IsAddressProperty(property.name) &&
+        upper(property.group) != kKeptGroup)
       addressGroups[upper(property.group)] = true;
+  auto keepApart = [&keep](VCardProperty property) {
+    property.group = kKeptGroup;
+    keep(property);
+  };
 
   std::vector<AddressDraft> drafts;
   std::map<std::string, std::size_t> draftOf;  // group or type key -> draft
@@ -536,10 +557,12 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
     } else if (name == "BDAY" && !haveBirthday) {
       haveBirthday = true;
       person.birthday = property.Text();
+    } else if (upper(property.group) == kKeptGroup) {
+      keep(property);
     } else if (IsAddressProperty(name) && !property.group.empty() &&
                addressGroups.count(upper(property.group))) {
       if (!FillAddress(draftFor("group:" + upper(property.group), {}), property, settings))
-        keep(property);
+        keepApart(property);
     } else if (IsAddressProperty(name) && name != "REV" && name != "X-ABLABEL" &&
                name != "X-FOLKROLL-COUNTY") {
       const std::string type = TypeOfParameters(property);

@@ -42,7 +42,8 @@ std::string DecodeCarets(std::string_view text) {
         continue;
       }
     }
-    out += text[i];
+    // A carriage return alone inside a line is a line break, the only one a value can hold.
+    out += text[i] == '\r' ? '\n' : text[i];
   }
   return out;
 }
@@ -52,6 +53,22 @@ bool IsEncodingWord(std::string_view word) {
   for (std::string_view encoding : {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"})
     if (SameVCardName(word, encoding)) return true;
   return false;
+}
+
+// Adds one value as read. A TYPE value holding commas is a list, as TYPE="work,voice" in the
+// standard's own examples and a bare 2.1 word such as HOME,VOICE.
+void AppendValue(VCardParameter& parameter, std::string value) {
+  if (parameter.name != "TYPE" || value.find(',') == std::string::npos) {
+    parameter.values.push_back(std::move(value));
+    return;
+  }
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    std::size_t end = value.find(',', start);
+    if (end == std::string::npos) end = value.size();
+    parameter.values.push_back(value.substr(start, end - start));
+    start = end + 1;
+  }
 }
 
 // Parses ";NAME=value,value" pieces from pos up to the colon that ends them; gives the colon's
@@ -67,8 +84,13 @@ std::size_t ParseParameters(std::string_view line, std::size_t pos,
     if (line[pos] != '=') {
       // A bare 2.1 parameter: TEL;HOME;VOICE, ADR;QUOTED-PRINTABLE.
       if (name.empty()) continue;
-      const bool encoding = IsEncodingWord(name);
-      parameters.push_back({encoding ? "ENCODING" : "TYPE", {std::string(name)}});
+      if (IsEncodingWord(name)) {
+        parameters.push_back({"ENCODING", {std::string(name)}});
+      } else {
+        VCardParameter type{"TYPE", {}};
+        AppendValue(type, DecodeCarets(name));
+        parameters.push_back(std::move(type));
+      }
       continue;
     }
     ++pos;
@@ -91,18 +113,7 @@ std::size_t ParseParameters(std::string_view line, std::size_t pos,
         value = DecodeCarets(line.substr(pos, end - pos));
         pos = end;
       }
-      // TYPE="work,voice" is a list written in quotes, as the standard's own examples do.
-      if (parameter.name == "TYPE" && value.find(',') != std::string::npos) {
-        std::size_t start = 0;
-        while (start <= value.size()) {
-          std::size_t end = value.find(',', start);
-          if (end == std::string::npos) end = value.size();
-          parameter.values.push_back(value.substr(start, end - start));
-          start = end + 1;
-        }
-      } else {
-        parameter.values.push_back(std::move(value));
-      }
+      AppendValue(parameter, std::move(value));
       if (line[pos] != ',') break;
       ++pos;
     }

@@ -125,5 +125,39 @@ TEST(VCardThroughBook, KeepsEveryPropertyWithItsValue) {
   EXPECT_EQ(Values(back), Values(ReadVCardList(text).at(0)));
 }
 
+struct OddCard {
+  const char* name;
+  const char* lines;  // between VERSION and END
+};
+
+class CardThroughBookTwice : public ::testing::TestWithParam<OddCard> {};
+
+// A file exported once comes back byte for byte when imported and exported again, also from cards
+// whose addresses give more than the address can hold.
+TEST_P(CardThroughBookTwice, ExportsTheSameBytes) {
+  auto importAndExport = [](const std::string& text) {
+    TXMLDocument document;
+    const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
+    ImportVCards(*book, text, kToday);
+    return Export(*book, VCardVersion::k40);
+  };
+  const std::string once = importAndExport(std::string("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\n") +
+                                           GetParam().lines + "END:VCARD\r\n");
+  EXPECT_EQ(importAndExport(once), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, CardThroughBookTwice,
+    ::testing::Values(OddCard{"SecondEmailAndLabelOfAGroup",
+                              "ADR;TYPE=home:;;Main St;;;;\r\nitem1.TEL:555\r\n"
+                              "item1.EMAIL:a@example.org\r\nitem1.EMAIL:b@example.org\r\n"
+                              "item1.X-ABLabel:Boat\r\nitem1.X-ABLabel:Car\r\n"},
+                      OddCard{"BlankAddressBeforeAFullOne",
+                              "ADR;HOME:\r\nADR;HOME:;;Main St;;;;\r\nREV:\r\n"},
+                      OddCard{"SecondAddressOfAType",
+                              "item1.ADR;TYPE=home:;;One;;;;\r\nADR;TYPE=home:;;Two;;;;\r\n"},
+                      OddCard{"UidWithALineBreak", "UID:a\\nb\r\n"}),
+    [](const ::testing::TestParamInfo<OddCard>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace folkroll
