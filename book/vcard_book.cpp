@@ -46,8 +46,21 @@ void WriteBookVCards(IXMLFolkrollType& book, VCardVersion version, detail::ByteS
   const RegionalSettings& settings = SettingsOf(book);
   const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
   const int count = persons->Count();
-  for (int i = 0; i < count; ++i)
-    WriteVCard(CardOfPerson(ReadPersonRecord(*persons->Items(i)), settings), version, sink);
+  PersonRecord record;
+  std::string lines;
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    ReadPersonRecord(*persons->Items(i), record);
+    lines.clear();
+    AppendCardLines(record, settings, lines);
+    AppendVCardText(out, lines, version);
+    // The file goes out in pieces of about a megabyte, not as one copy of the whole book.
+    if (out.size() >= (1u << 20)) {
+      sink.Write(out);
+      out.clear();
+    }
+  }
+  sink.Write(out);
 }
 
 VCardImportCounts ImportVCards(IXMLFolkrollType& book, std::string_view bytes,

@@ -93,32 +93,44 @@ std::vector<std::vector<std::string>> VCardProperty::Components() const {
   return components;
 }
 
-std::string EscapeVCardText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case ',':
-        out += "\\,";
-        break;
-      case ';':
-        out += "\\;";
-        break;
+namespace {
+
+bool IsSpecial(char c) {
+  return c == '\\' || c == ',' || c == ';' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+void AppendEscapedVCardText(std::string& out, std::string_view text) {
+  std::size_t pos = 0;
+  while (true) {
+    // Plain runs go in whole: most text has nothing to escape.
+    std::size_t special = pos;
+    while (special < text.size() && !IsSpecial(text[special])) ++special;
+    if (special == text.size()) {
+      out.append(text.substr(pos));
+      return;
+    }
+    out.append(text.substr(pos, special - pos));
+    pos = special + 1;
+    switch (text[special]) {
       case '\r':
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        out += "\\n";
-        break;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+        [[fallthrough]];
       case '\n':
         out += "\\n";
         break;
       default:
-        out += c;
+        out += '\\';
+        out += text[special];
     }
   }
+}
+
+std::string EscapeVCardText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  AppendEscapedVCardText(out, text);
   return out;
 }
 
@@ -128,7 +140,7 @@ std::string JoinVCardComponents(const std::vector<std::vector<std::string>>& com
     if (c > 0) out += ';';
     for (std::size_t v = 0; v < components[c].size(); ++v) {
       if (v > 0) out += ',';
-      out += EscapeVCardText(components[c][v]);
+      AppendEscapedVCardText(out, components[c][v]);
     }
   }
   return out;

@@ -52,6 +52,8 @@ enum class VCardVersion { k40, k30 };
 
 // Escapes text for a value: backslash, comma, semicolon and line breaks (CR LF, CR or LF: \n).
 std::string EscapeVCardText(std::string_view text);
+// EscapeVCardText appended to out.
+void AppendEscapedVCardText(std::string& out, std::string_view text);
 // A structured value from its components, each a list of values.
 std::string JoinVCardComponents(const std::vector<std::vector<std::string>>& components);
 

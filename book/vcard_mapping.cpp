@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
+#include <charconv>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -45,53 +45,85 @@ pugi::xml_node NodeOf(IXMLNode& handle) {
   return node;
 }
 
-// Reads the first element of each name once; later ones are never read, as everywhere in the book.
-class FirstFields {
- public:
-  // True, with the text, for the first element of that name.
-  bool Take(pugi::xml_node child, std::string_view name, std::string& into) {
-    if (!detail::NameMatches(child.name(), name)) return false;
-    for (std::string_view seen : seen_)
-      if (seen == name) return true;
-    seen_.push_back(name);
-    into = detail::ReadElementText(child);
-    return true;
-  }
-
- private:
-  std::vector<std::string_view> seen_;
-};
-
-AddressRecord ReadAddress(pugi::xml_node address) {
-  AddressRecord record;
-  record.type = detail::FindAttribute(address, "AddrType").value();
-  FirstFields first;
-  for (pugi::xml_node child = address.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (detail::NameMatches(child.name(), "Street")) {
-      record.streets.push_back(detail::ReadElementText(child));
-    } else if (detail::NameMatches(child.name(), "Phone")) {
-      record.phones.push_back(detail::ReadElementText(child));
-    } else {
-      first.Take(child, "Town", record.town) || first.Take(child, "State", record.state) ||
-          first.Take(child, "County", record.county) ||
-          first.Take(child, "PostalCode", record.postalCode) ||
-          first.Take(child, "Country", record.country) || first.Take(child, "Fax", record.fax) ||
-          first.Take(child, "Email", record.email) || first.Take(child, "URL", record.url) ||
-          first.Take(child, "Title", record.title) ||
-          first.Take(child, "Position", record.position) ||
-          first.Take(child, "Comment", record.comment) ||
-          first.Take(child, "Modified", record.modified);
-    }
-  }
-  return record;
+// An element's name without its prefix: the book's fields match whatever namespace prefix
+// they carry.
+std::string_view LocalName(const char* name) {
+  const char* local = name;
+  const char* end = name;
+  for (; *end; ++end)
+    if (*end == ':') local = end + 1;
+  return std::string_view(local, static_cast<std::size_t>(end - local));
 }
 
-std::vector<std::string> NonBlank(const std::vector<std::string>& values) {
-  std::vector<std::string> kept;
-  for (const std::string& value : values)
-    if (!IsBlankText(value)) kept.push_back(value);
-  return kept;
+// A field read only from the first element of its name; later ones are never read, as everywhere
+// in the book.
+template <typename Record>
+struct SingleField {
+  std::string_view name;
+  std::string Record::*field;
+};
+
+// Reads child into the first of fields whose name it has, unless one of that name came before;
+// true when it has one of the names.
+template <typename Record, std::size_t N>
+bool TakeFirst(pugi::xml_node child, std::string_view name, const SingleField<Record> (&fields)[N],
+               Record& record, unsigned& seen) {
+  static_assert(N <= sizeof(unsigned) * 8);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (fields[i].name != name) continue;
+    if (!(seen & (1u << i))) {
+      seen |= 1u << i;
+      record.*fields[i].field = detail::ElementText(child);
+    }
+    return true;
+  }
+  return false;
+}
+
+// Empties the fields that the element read had none of.
+template <typename Record, std::size_t N>
+void ClearUnseen(const SingleField<Record> (&fields)[N], Record& record, unsigned seen) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (!(seen & (1u << i))) (record.*fields[i].field).clear();
+}
+
+constexpr SingleField<AddressRecord> kAddressFields[] = {
+    {"Town", &AddressRecord::town},         {"State", &AddressRecord::state},
+    {"County", &AddressRecord::county},     {"PostalCode", &AddressRecord::postalCode},
+    {"Country", &AddressRecord::country},   {"Fax", &AddressRecord::fax},
+    {"Email", &AddressRecord::email},       {"URL", &AddressRecord::url},
+    {"Title", &AddressRecord::title},       {"Position", &AddressRecord::position},
+    {"Comment", &AddressRecord::comment},   {"Modified", &AddressRecord::modified}};
+
+constexpr SingleField<PersonRecord> kPersonFields[] = {
+    {"FirstName", &PersonRecord::firstName}, {"Middle", &PersonRecord::middle},
+    {"LastName", &PersonRecord::lastName},   {"Birthday", &PersonRecord::birthday},
+    {"VCardProperties", &PersonRecord::kept}};
+
+// Reads an address into record, whose strings keep their room from the address read before.
+void ReadAddress(pugi::xml_node address, AddressRecord& record) {
+  record.type = detail::FindAttribute(address, "AddrType").value();
+  std::size_t streets = 0;
+  std::size_t phones = 0;
+  auto line = [](std::vector<std::string>& lines, std::size_t& used, pugi::xml_node child) {
+    if (used == lines.size()) lines.emplace_back();
+    lines[used++] = detail::ElementText(child);
+  };
+  unsigned seen = 0;
+  for (pugi::xml_node child = address.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const std::string_view name = LocalName(child.name());
+    if (name == "Street") {
+      line(record.streets, streets, child);
+    } else if (name == "Phone") {
+      line(record.phones, phones, child);
+    } else {
+      TakeFirst(child, name, kAddressFields, record, seen);
+    }
+  }
+  record.streets.resize(streets);
+  record.phones.resize(phones);
+  ClearUnseen(kAddressFields, record, seen);
 }
 
 std::string JoinWithBlanks(const std::vector<std::string>& parts) {
@@ -135,11 +167,23 @@ bool IsDateShaped(std::string_view text) {
   return digits >= 4;
 }
 
-std::string Timestamp(const TDateTime& value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d%02d%02dT%02d%02d%02d", value.year, value.month,
-                value.day, value.hour, value.minute, value.second);
-  return buffer;
+// Appends value as digits, at least width of them.
+void AppendDigits(std::string& out, int value, int width) {
+  char buffer[12];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  for (int pad = width - static_cast<int>(end - buffer); pad > 0; --pad) out += '0';
+  out.append(buffer, end);
+}
+
+// A REV value: 20031127T101500.
+void AppendTimestamp(std::string& out, const TDateTime& value) {
+  AppendDigits(out, value.year, 4);
+  AppendDigits(out, value.month, 2);
+  AppendDigits(out, value.day, 2);
+  out += 'T';
+  AppendDigits(out, value.hour, 2);
+  AppendDigits(out, value.minute, 2);
+  AppendDigits(out, value.second, 2);
 }
 
 // A REV value (19961022T140000, 1996-10-22T14:00:00Z, 19961022) as a date and time; the zone is
@@ -180,11 +224,47 @@ std::optional<TDateTime> ParseTimestamp(std::string_view text) {
   return value;
 }
 
-VCardProperty Property(std::string group, std::string name, std::string value,
-                       std::vector<std::string> types = {}) {
-  VCardProperty property{std::move(group), std::move(name), {}, std::move(value)};
-  if (!types.empty()) property.parameters.push_back({"TYPE", std::move(types)});
-  return property;
+// The start of a content line: group.NAME, then ;TYPE= with types when there are any (plain
+// words, written as they are).
+void StartLine(std::string& lines, std::string_view group, std::string_view name,
+               std::string_view types = {}) {
+  if (!group.empty()) {
+    lines += group;
+    lines += '.';
+  }
+  lines += name;
+  if (!types.empty()) {
+    lines += ";TYPE=";
+    lines += types;
+  }
+}
+
+// A whole content line of text, escaped.
+void AddTextLine(std::string& lines, std::string_view group, std::string_view name,
+                 std::string_view text, std::string_view types = {}) {
+  StartLine(lines, group, name, types);
+  lines += ':';
+  AppendEscapedVCardText(lines, text);
+  lines += '\n';
+}
+
+// A line of text that a date-valued property carries instead of a date.
+void AddTextValueLine(std::string& lines, std::string_view group, std::string_view name,
+                      std::string_view text) {
+  StartLine(lines, group, name);
+  lines += ";VALUE=text:";
+  AppendEscapedVCardText(lines, text);
+  lines += '\n';
+}
+
+// Values of a structured value's component, escaped and separated by commas.
+void AppendComponent(std::string& lines, const std::vector<std::string>& values) {
+  bool first = true;
+  for (const std::string& value : values) {
+    if (!first) lines += ',';
+    first = false;
+    AppendEscapedVCardText(lines, value);
+  }
 }
 
 std::vector<VCardProperty> KeptLines(const std::string& kept) {
@@ -206,45 +286,48 @@ std::vector<VCardProperty> KeptLines(const std::string& kept) {
   return lines;
 }
 
-void AppendAddress(VCard& card, const AddressRecord& address, int number,
+void AppendAddress(std::string& lines, const AddressRecord& address, int number,
                    const RegionalSettings& settings) {
-  const std::string group = "item" + std::to_string(number);
-  std::vector<std::string> types;
-  if (address.type == "Home") types.push_back("home");
-  if (address.type == "Work") types.push_back("work");
-  const std::size_t start = card.properties.size();
+  char groupBuffer[16] = "item";
+  const char* groupEnd = std::to_chars(groupBuffer + 4, groupBuffer + sizeof groupBuffer, number).ptr;
+  const std::string_view group(groupBuffer, static_cast<std::size_t>(groupEnd - groupBuffer));
+  const std::string_view types = address.type == "Home"   ? "home"
+                                 : address.type == "Work" ? "work"
+                                                          : std::string_view();
+  const std::size_t start = lines.size();
   bool typed = false;
 
-  const std::vector<std::string> streets = NonBlank(address.streets);
-  if (!streets.empty() || !IsBlankText(address.town) || !IsBlankText(address.state) ||
+  bool anyStreet = false;
+  for (const std::string& street : address.streets) anyStreet = anyStreet || !IsBlankText(street);
+  if (anyStreet || !IsBlankText(address.town) || !IsBlankText(address.state) ||
       !IsBlankText(address.postalCode) || !IsBlankText(address.country)) {
-    auto part = [](const std::string& value) {
-      return std::vector<std::string>{IsBlankText(value) ? std::string() : value};
-    };
-    card.properties.push_back(Property(
-        group, "ADR",
-        JoinVCardComponents({{""},
-                             {""},
-                             streets.empty() ? std::vector<std::string>{""} : streets,
-                             part(address.town),
-                             part(address.state),
-                             part(address.postalCode),
-                             part(address.country)}),
-        types));
+    StartLine(lines, group, "ADR", types);
+    lines += ":;;";
+    bool first = true;
+    for (const std::string& street : address.streets) {
+      if (IsBlankText(street)) continue;
+      if (!first) lines += ',';
+      first = false;
+      AppendEscapedVCardText(lines, street);
+    }
+    for (const std::string* part :
+         {&address.town, &address.state, &address.postalCode, &address.country}) {
+      lines += ';';
+      if (!IsBlankText(*part)) AppendEscapedVCardText(lines, *part);
+    }
+    lines += '\n';
     typed = true;
   }
-  auto text = [&](const char* name, const std::string& value, bool withType) {
+  auto text = [&](std::string_view name, const std::string& value, bool withType) {
     if (IsBlankText(value)) return;
-    card.properties.push_back(
-        Property(group, name, EscapeVCardText(value), withType ? types : std::vector<std::string>{}));
+    AddTextLine(lines, group, name, value, withType ? types : std::string_view());
     typed = typed || (withType && !types.empty());
   };
   text("X-FOLKROLL-COUNTY", address.county, false);
-  for (const std::string& phone : NonBlank(address.phones)) text("TEL", phone, true);
+  for (const std::string& phone : address.phones) text("TEL", phone, true);
   if (!IsBlankText(address.fax)) {
-    std::vector<std::string> faxTypes = types;
-    faxTypes.push_back("fax");
-    card.properties.push_back(Property(group, "TEL", EscapeVCardText(address.fax), faxTypes));
+    AddTextLine(lines, group, "TEL", address.fax,
+                types.empty() ? std::string_view("fax") : types == "home" ? "home,fax" : "work,fax");
   }
   text("EMAIL", address.email, true);
   text("URL", address.url, true);
@@ -252,19 +335,24 @@ void AppendAddress(VCard& card, const AddressRecord& address, int number,
   text("ROLE", address.position, false);
   text("NOTE", address.comment, false);
   if (!IsBlankText(address.modified)) {
+    std::optional<TDateTime> stamp;
     try {
-      card.properties.push_back(Property(
-          group, "REV", Timestamp(ParseDateTime(address.modified, settings, CurrentYear()))));
+      stamp = ParseDateTime(address.modified, settings, CurrentYear());
     } catch (const BookError&) {
-      VCardProperty rev = Property(group, "REV", EscapeVCardText(address.modified));
-      rev.parameters.push_back({"VALUE", {"text"}});
-      card.properties.push_back(std::move(rev));
+    }
+    if (stamp) {
+      StartLine(lines, group, "REV");
+      lines += ':';
+      AppendTimestamp(lines, *stamp);
+      lines += '\n';
+    } else {
+      AddTextValueLine(lines, group, "REV", address.modified);
     }
   }
   // The type goes as a label where TYPE cannot say it, or where no property carries the TYPE; an
   // address without any field still leaves its group behind.
-  if (types.empty() || !typed || card.properties.size() == start)
-    card.properties.push_back(Property(group, "X-ABLABEL", EscapeVCardText(address.type)));
+  if (types.empty() || !typed || lines.size() == start)
+    AddTextLine(lines, group, "X-ABLABEL", address.type);
 }
 
 // An X-ABLabel as the type it names; the label of another program's own types
@@ -387,23 +475,28 @@ bool IsBlankText(std::string_view text) {
   return true;
 }
 
-PersonRecord ReadPersonRecord(IXMLPersonType& person) {
+void ReadPersonRecord(IXMLPersonType& person, PersonRecord& record) {
   const pugi::xml_node node = NodeOf(person);
-  PersonRecord record;
   record.uid = detail::FindAttribute(node, "UID").value();
-  FirstFields first;
+  std::size_t addresses = 0;
+  unsigned seen = 0;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
-    if (detail::NameMatches(child.name(), "Address")) {
-      record.addresses.push_back(ReadAddress(child));
-      continue;
+    const std::string_view name = LocalName(child.name());
+    if (name == "Address") {
+      if (addresses == record.addresses.size()) record.addresses.emplace_back();
+      ReadAddress(child, record.addresses[addresses++]);
+    } else {
+      TakeFirst(child, name, kPersonFields, record, seen);
     }
-    first.Take(child, "FirstName", record.firstName) ||
-        first.Take(child, "Middle", record.middle) ||
-        first.Take(child, "LastName", record.lastName) ||
-        first.Take(child, "Birthday", record.birthday) ||
-        first.Take(child, "VCardProperties", record.kept);
   }
+  record.addresses.resize(addresses);
+  ClearUnseen(kPersonFields, record, seen);
+}
+
+PersonRecord ReadPersonRecord(IXMLPersonType& person) {
+  PersonRecord record;
+  ReadPersonRecord(person, record);
   return record;
 }
 
@@ -438,9 +531,8 @@ void WritePersonRecord(IXMLPersonType& person, const PersonRecord& record) {
   person.SetVCardProperties(record.kept);
 }
 
-VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings) {
-  VCard card;
-  card.version = "4.0";
+void AppendCardLines(const PersonRecord& person, const RegionalSettings& settings,
+                     std::string& lines) {
   std::vector<VCardProperty> kept = KeptLines(person.kept);
   const VCardProperty* keptN = nullptr;
   const VCardProperty* keptFN = nullptr;
@@ -449,48 +541,75 @@ VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings)
     if (line.name == "FN" && !keptFN) keptFN = &line;
   }
 
-  auto nameOf = [](const std::string& value) {
-    return std::vector<std::string>{IsBlankText(value) ? std::string() : value};
-  };
-  std::vector<std::vector<std::string>> names = {
-      nameOf(person.lastName), nameOf(person.firstName), nameOf(person.middle), {""}, {""}};
+  // The honorific prefixes and suffixes have no field: they come back from a kept N.
+  std::vector<std::vector<std::string>> honorifics;
   if (keptN) {
-    std::vector<std::vector<std::string>> original = keptN->Components();
-    original.resize(5, {""});
-    names[3] = original[3];
-    names[4] = original[4];
+    honorifics = keptN->Components();
+    honorifics.resize(5, {""});
+    honorifics.erase(honorifics.begin(), honorifics.begin() + 3);
   }
-  const std::string formatted =
-      FormattedName(person, JoinWithCommas(names[3]), JoinWithCommas(names[4]));
+  const std::string prefix = honorifics.empty() ? std::string() : JoinWithCommas(honorifics[0]);
+  const std::string suffix = honorifics.empty() ? std::string() : JoinWithCommas(honorifics[1]);
+  const std::string formatted = FormattedName(person, prefix, suffix);
 
-  if (!person.uid.empty())
-    card.properties.push_back(Property("", "UID", EscapeVCardText(person.uid)));
-  VCardProperty fn = Property("", "FN", EscapeVCardText(formatted));
+  if (!person.uid.empty()) AddTextLine(lines, {}, "UID", person.uid);
+  bool fnWritten = false;
   if (keptFN) {
     const std::vector<std::string> namesThen = keptFN->ParameterValues(kNamesParameter);
     if (!namesThen.empty() && namesThen.front() == formatted) {
-      fn = *keptFN;
+      VCardProperty fn = *keptFN;
       std::erase_if(fn.parameters, [](const VCardParameter& p) {
         return SameVCardName(p.name, kNamesParameter);
       });
+      AppendVCardLine(lines, fn);
+      lines += '\n';
+      fnWritten = true;
     }
   }
-  card.properties.push_back(std::move(fn));
-  card.properties.push_back(Property("", "N", JoinVCardComponents(names)));
+  if (!fnWritten) AddTextLine(lines, {}, "FN", formatted);
+  lines += "N:";
+  for (const std::string* name : {&person.lastName, &person.firstName, &person.middle}) {
+    if (!IsBlankText(*name)) AppendEscapedVCardText(lines, *name);
+    lines += ';';
+  }
+  if (honorifics.empty()) {
+    lines += ';';
+  } else {
+    AppendComponent(lines, honorifics[0]);
+    lines += ';';
+    AppendComponent(lines, honorifics[1]);
+  }
+  lines += '\n';
   if (!IsBlankText(person.birthday)) {
     if (IsDateShaped(person.birthday)) {
-      card.properties.push_back(Property("", "BDAY", person.birthday));
+      lines += "BDAY:";
+      lines += person.birthday;
+      lines += '\n';
     } else {
-      VCardProperty bday = Property("", "BDAY", EscapeVCardText(person.birthday));
-      bday.parameters.push_back({"VALUE", {"text"}});
-      card.properties.push_back(std::move(bday));
+      AddTextValueLine(lines, {}, "BDAY", person.birthday);
     }
   }
   int number = 0;
   for (const AddressRecord& address : person.addresses)
-    AppendAddress(card, address, ++number, settings);
-  for (VCardProperty& line : kept)
-    if (line.name != "N" && line.name != "FN") card.properties.push_back(std::move(line));
+    AppendAddress(lines, address, ++number, settings);
+  for (const VCardProperty& line : kept) {
+    if (line.name == "N" || line.name == "FN") continue;
+    AppendVCardLine(lines, line);
+    lines += '\n';
+  }
+}
+
+VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings) {
+  std::string lines;
+  AppendCardLines(person, settings, lines);
+  VCard card;
+  card.version = "4.0";
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    const std::size_t end = lines.find('\n', start);
+    card.properties.push_back(ParseVCardLine(std::string_view(lines).substr(start, end - start)));
+    start = end + 1;
+  }
   return card;
 }
 

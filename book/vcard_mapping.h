@@ -48,6 +48,9 @@ struct PersonRecord {
 // Reads a person without changing the book: fields that are missing read as empty and are not
 // created. Fails with "Element does not contain a single text node" as the fields do.
 PersonRecord ReadPersonRecord(IXMLPersonType& person);
+// The same into record, whose strings keep their room: a pass over many persons reads them without
+// making new strings for each.
+void ReadPersonRecord(IXMLPersonType& person, PersonRecord& record);
 
 // Makes the person the record: names, birthday, UID, kept properties; its addresses are replaced
 // by the record's, each written with every field in the order a new address has them.
@@ -61,6 +64,10 @@ void WritePersonRecord(IXMLPersonType& person, const PersonRecord& record);
 //   the typed properties for "Home" and "Work", as X-ABLabel otherwise; then the kept properties.
 // Writing the card of the same record always gives the same bytes.
 VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings);
+// The content lines of that card, unfolded, each ended by a line feed, appended to lines: what
+// CardOfPerson holds, without making the card.
+void AppendCardLines(const PersonRecord& person, const RegionalSettings& settings,
+                     std::string& lines);
 
 // The person a card holds, the reverse of CardOfPerson for every card it writes. Cards of other
 // programs: a group holding address properties (or an X-ABLabel) is one address; ungrouped address

@@ -36,24 +36,24 @@ bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Writes one content line folded: at most 75 octets per line, the leading blank of a continuation
-// counted, never inside a UTF-8 sequence.
-void WriteFolded(std::string_view line, detail::ByteSink& sink) {
+// Appends one content line folded: at most 75 octets per line, the leading blank of a
+// continuation counted, never inside a UTF-8 sequence.
+void AppendFolded(std::string& out, std::string_view line) {
   std::size_t limit = kFoldOctets;
   bool first = true;
   while (true) {
-    if (!first) sink.Write(" ");
+    if (!first) out += ' ';
     if (line.size() <= limit) {
-      sink.Write(line);
-      sink.Write("\r\n");
+      out.append(line);
+      out.append("\r\n");
       return;
     }
     std::size_t cut = limit;
     while (cut > 0 && IsContinuationByte(line[cut])) --cut;
     // A run of continuation bytes as long as a line is not UTF-8; it is cut where it stands.
     if (cut == 0) cut = limit;
-    sink.Write(line.substr(0, cut));
-    sink.Write("\r\n");
+    out.append(line.substr(0, cut));
+    out.append("\r\n");
     line.remove_prefix(cut);
     first = false;
     limit = kFoldOctets - 1;
@@ -62,9 +62,7 @@ void WriteFolded(std::string_view line, detail::ByteSink& sink) {
 
 }  // namespace
 
-std::string FormatVCardLine(const VCardProperty& property) {
-  std::string out;
-  out.reserve(property.group.size() + property.name.size() + property.value.size() + 16);
+void AppendVCardLine(std::string& out, const VCardProperty& property) {
   if (!property.group.empty()) {
     out += property.group;
     out += '.';
@@ -81,15 +79,37 @@ std::string FormatVCardLine(const VCardProperty& property) {
   }
   out += ':';
   out += property.value;
+}
+
+std::string FormatVCardLine(const VCardProperty& property) {
+  std::string out;
+  out.reserve(property.group.size() + property.name.size() + property.value.size() + 16);
+  AppendVCardLine(out, property);
   return out;
 }
 
+void AppendVCardText(std::string& out, std::string_view lines, VCardVersion version) {
+  out.append("BEGIN:VCARD\r\n");
+  out.append(version == VCardVersion::k30 ? "VERSION:3.0\r\n" : "VERSION:4.0\r\n");
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string_view::npos) end = lines.size();
+    AppendFolded(out, lines.substr(start, end - start));
+    start = end + 1;
+  }
+  out.append("END:VCARD\r\n");
+}
+
 void WriteVCard(const VCard& card, VCardVersion version, detail::ByteSink& sink) {
-  sink.Write("BEGIN:VCARD\r\n");
-  sink.Write(version == VCardVersion::k30 ? "VERSION:3.0\r\n" : "VERSION:4.0\r\n");
-  for (const VCardProperty& property : card.properties)
-    WriteFolded(FormatVCardLine(property), sink);
-  sink.Write("END:VCARD\r\n");
+  std::string lines;
+  for (const VCardProperty& property : card.properties) {
+    AppendVCardLine(lines, property);
+    lines += '\n';
+  }
+  std::string out;
+  AppendVCardText(out, lines, version);
+  sink.Write(out);
 }
 
 std::string VCardText(const VCard& card, VCardVersion version) {

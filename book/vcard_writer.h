@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "book/byte_sink.h"
 #include "book/vcard_card.h"
@@ -11,6 +12,13 @@ namespace folkroll {
 // values holding , ; : or a double quote are quoted; ^, line breaks and double quotes in them are
 // written as RFC 6868 ^ escapes.
 std::string FormatVCardLine(const VCardProperty& property);
+
+// FormatVCardLine appended to out.
+void AppendVCardLine(std::string& out, const VCardProperty& property);
+
+// Appends a whole card: BEGIN:VCARD, VERSION (4.0 or 3.0), the content lines given unfolded, each
+// ended by a line feed, folded, and END:VCARD.
+void AppendVCardText(std::string& out, std::string_view lines, VCardVersion version);
 
 // Writes BEGIN:VCARD, VERSION (4.0 or 3.0), the card's properties in their order and END:VCARD:
 // UTF-8 without byte order mark, CR LF line ends, lines folded at 75 octets without splitting a

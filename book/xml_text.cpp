@@ -79,8 +79,12 @@ void ReplaceNonXmlCharacters(DocumentTree& tree) {
 }
 
 std::string ReadElementText(pugi::xml_node element) {
+  return ElementText(element);
+}
+
+const char* ElementText(pugi::xml_node element) {
   const pugi::xml_node text = SingleTextNode(element);
-  return text ? text.value() : std::string();
+  return text ? text.value() : "";
 }
 
 void WriteElementText(DocumentTree& tree, pugi::xml_node element, std::string_view value) {

@@ -16,6 +16,8 @@ namespace folkroll::detail {
 // element is implied, not stored, and is no change), the text of its one text node, else
 // "Element does not contain a single text node".
 std::string ReadElementText(pugi::xml_node element);
+// The same text as it lies in the tree, valid while the element is unchanged.
+const char* ElementText(pugi::xml_node element);
 // Replaces the element's text, a change even when the value is equal. Empty text leaves the
 // element without children, so it is written as an empty-element tag.
 void WriteElementText(DocumentTree& tree, pugi::xml_node element, std::string_view value);
