@@ -385,9 +385,10 @@ bool AllBlank(const std::vector<std::vector<std::string>>& parts) {
   return true;
 }
 
-// Takes a value into a single field when the field is free; false when it is taken.
+// Takes a value into a single field when the field is free; false when it is taken. A blank
+// value is not written back, so it leaves the field free for the next.
 bool TakeSingle(std::string& field, std::string value) {
-  if (!field.empty()) return false;
+  if (!IsBlankText(field)) return false;
   field = std::move(value);
   return true;
 }

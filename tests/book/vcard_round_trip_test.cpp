@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "item1.EMAIL:a@example.org\r\nitem1.EMAIL:b@example.org\r\n"
                               "item1.X-ABLabel:Boat\r\nitem1.X-ABLabel:Car\r\n"},
                       OddCard{"BlankAddressBeforeAFullOne",
-                              "ADR;HOME:\r\nADR;HOME:;;Main St;;;;\r\nREV:\r\n"},
+                              "ADR;HOME:\r\nADR;HOME:;;Main St;;;;\r\nREV:\r\nNOTE: \r\nNOTE: \r\n"},
                       OddCard{"SecondAddressOfAType",
                               "item1.ADR;TYPE=home:;;One;;;;\r\nADR;TYPE=home:;;Two;;;;\r\n"},
                       OddCard{"UidWithALineBreak", "UID:a\\nb\r\n"}),
