@@ -15,6 +15,10 @@
 #include "bench/memory_probe.h"
 #include "bench/timing.h"
 #include "bench/window_session.h"
+#include "book/atomic_file.h"
+#include "book/folkroll_types.h"
+#include "book/vcard_book.h"
+#include "book/xml_document.h"
 #include "platform/text8.h"
 
 namespace folkroll::bench {
@@ -26,6 +30,7 @@ const Goal kOpenGoal{1.5, {}};
 const Goal kSaveGoal{1.3, {}};
 const Goal kSaveAsGoal{1.5, {}};
 const Goal kExportGoal{1.0, "median of the runs after the first, which also saves the UIDs"};
+const Goal kImportGoal{2.0, {}};
 const Goal kFrameGoal{16, {}};
 const Goal kListGoal{150, {}};
 const Goal kNoSaveNote{0, "the book's folder moved away, so the save fails at once"};
@@ -52,13 +57,13 @@ class BookFolder {
   QString SecondBook() const { return Books() + QStringLiteral("/second.xml"); }
   QString Copy() const { return Books() + QStringLiteral("/copy.xml"); }
   QString FloorFile() const { return Books() + QStringLiteral("/floor.xml"); }
+  QString Books() const { return root_.filePath(QStringLiteral("books")); }
   QString TextFile(const QString& name) const { return root_.filePath(name); }
 
   void MoveBooksAway() const { Rename(Books(), Away()); }
   void BringBooksBack() const { Rename(Away(), Books()); }
 
  private:
-  QString Books() const { return root_.filePath(QStringLiteral("books")); }
   QString Away() const { return root_.filePath(QStringLiteral("books.away")); }
   static void Rename(const QString& from, const QString& to) {
     if (!QDir().rename(from, to)) throw std::runtime_error("cannot rename " + from.toStdString());
@@ -97,6 +102,24 @@ void MeasureMemory(const BookFolder& folder, int persons, ResultTable& table) {
             Floor::kTree, {1.5, {}}, "MB");
   table.Add("Floor: peak memory of the bare parse", persons,
             static_cast<double>(bare.peakKb) / 1024, Floor::kNone, kNoGoal, "MB");
+
+  // The book as a vCard file, imported into a new book, against opening the book itself.
+  const std::string vcf = Local(folder.Copy()) + ".probe.vcf";
+  {
+    TXMLDocument document;
+    document.SetFileName(Local(folder.Book()));
+    document.Open();
+    detail::ReplaceFileWith(vcf, [&](detail::ByteSink& sink) {
+      WriteBookVCards(*GetFolkroll(document), VCardVersion::k40, sink);
+    });
+    document.Discard();
+  }
+  const MemoryUse import =
+      ProbeMemory(QStringLiteral("vcard-import"), QFile::decodeName(vcf.c_str()));
+  QFile::remove(QFile::decodeName(vcf.c_str()));
+  table.SetFloor(Floor::kBookMemory, persons, static_cast<double>(window.peakKb) / 1024);
+  table.Add("Peak memory of importing the book's vCard file into a new book", persons,
+            static_cast<double>(import.peakKb) / 1024, Floor::kBookMemory, {1.5, {}}, "MB");
 }
 
 // The commands on the open window.
@@ -288,6 +311,30 @@ class Commands {
           session_.Dialogs().chosenSaveFilter = 0;
         },
         [&](int) { Window().ExportVCard1Click(); });
+    ImportVCard();
+  }
+
+  // Imports the export of the whole book into a new book, as a user moving their contacts does;
+  // the book goes back to the generated one after each run.
+  void ImportVCard() {
+    Measure(
+        "Import vCard (the export of the whole book, into a new book; and save it)", Floor::kOpen,
+        kImportGoal,
+        [&](int run) {
+          session_.Dialogs().AnswerFile(folder_.Books() + QStringLiteral("/new%1.xml").arg(run));
+          session_.Dialogs().AnswerInput(QStringLiteral("Imported"));
+          Window().NewBook1Click();
+          WindowSession::Settle();
+          session_.Check("New Book");
+          session_.Dialogs().AnswerFile(folder_.Copy() + ".vcf");
+        },
+        [&](int) { Window().ImportVCard1Click(); }, true,
+        [&](int run) {
+          session_.Dialogs().AnswerFile(folder_.Book());
+          Window().Load1Click();
+          WindowSession::Settle();
+          QFile::remove(folder_.Books() + QStringLiteral("/new%1.xml").arg(run));
+        });
   }
 
   void ListCommands() {
@@ -381,16 +428,17 @@ void BenchmarkBook(int persons, int runs, ResultTable& table) {
   session.Close();
 
   MeasureFloor(folder, persons, runs, table);
+  const double open = MedianMs(runs,
+                               {{},
+                                [&](int) { session.Open(); },
+                                [&](int) {
+                                  session.Check("Open");
+                                  session.Close();
+                                }},
+                               "open");
+  table.SetFloor(Floor::kOpen, persons, open);
   table.Add("Open from the settings file (list filled and shown, first address shown)", persons,
-            MedianMs(runs,
-                     {{},
-                      [&](int) { session.Open(); },
-                      [&](int) {
-                        session.Check("Open");
-                        session.Close();
-                      }},
-                     "open"),
-            Floor::kParse, kOpenGoal);
+            open, Floor::kParse, kOpenGoal);
   MeasureMemory(folder, persons, table);
 
   session.Open();

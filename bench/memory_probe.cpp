@@ -11,8 +11,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/book_generator.h"
 #include "bench/floor.h"
 #include "bench/window_session.h"
+#include "book/folkroll_types.h"
+#include "book/vcard_book.h"
+#include "book/xml_document.h"
 
 namespace folkroll::bench {
 
@@ -57,6 +61,25 @@ int RunMemoryProbe(const QString& kind, const QString& bookPath) {
     session.Open();
     peak = StatusKb("VmHWM");
     session.Close();
+  } else if (kind == QLatin1String("vcard-import")) {
+    // What --import-vcard does with a vCard file and a new book: the file read whole, imported,
+    // the book saved.
+    QTemporaryDir folder;
+    before = StatusKb("VmRSS");
+    ResetPeak();
+    QFile file(bookPath);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the vCard file");
+    const QByteArray bytes = file.readAll();
+    const std::string newBook =
+        QFile::encodeName(folder.filePath(QStringLiteral("new.xml"))).toStdString();
+    WriteBook(newBook, 0, 1);
+    TXMLDocument document;
+    document.SetFileName(newBook);
+    document.Open();
+    ImportVCards(*GetFolkroll(document), std::string_view(bytes.constData(), bytes.size()),
+                 TDateTime{2024, 5, 17});
+    document.SaveToFile();
+    peak = StatusKb("VmHWM");
   } else {
     std::fprintf(stderr, "unknown memory probe %s\n", qPrintable(kind));
     return 2;

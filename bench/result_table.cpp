@@ -40,6 +40,10 @@ const char* FloorName(Floor floor) {
       return "bare save";
     case Floor::kTree:
       return "bare tree";
+    case Floor::kOpen:
+      return "opening";
+    case Floor::kBookMemory:
+      return "opening's memory";
     case Floor::kNone:
       break;
   }
