@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <charconv>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -512,22 +511,29 @@ void WritePersonRecord(IXMLPersonType& person, const PersonRecord& record) {
   for (const AddressRecord& address : record.addresses) {
     const std::shared_ptr<IXMLAddressType> item = addresses->Add();
     item->SetAddrType(address.type);
-    for (const std::string& street : address.streets) item->Street()->Add(street);
-    item->SetTown(address.town);
-    item->SetState(address.state);
-    item->SetCounty(address.county);
-    item->SetPostalCode(address.postalCode);
-    for (const std::string& phone : address.phones) item->Phone()->Add(phone);
-    item->SetEmail(address.email);
-    item->SetURL(address.url);
-    // The text as the card gave it, which need not be a date of this program's format.
+    // A new address is empty: its fields go in straight, in the order a new address has them.
+    // Modified takes the text as the card gave it, which need not be a date of this program's
+    // format.
     auto* ref = dynamic_cast<detail::NodeRef*>(item.get());
-    detail::WriteField(ref->Tree(), ref->Node(), "Modified", address.modified);
-    item->SetTitle(address.title);
-    item->SetPosition(address.position);
-    item->SetFax(address.fax);
-    item->SetComment(address.comment);
-    item->SetCountry(address.country);
+    detail::DocumentTree& tree = ref->Tree();
+    const pugi::xml_node node = ref->Node();
+    auto field = [&](const char* name, const std::string& value) {
+      detail::AppendTextElement(tree, node, name, value);
+    };
+    for (const std::string& street : address.streets) field("Street", street);
+    field("Town", address.town);
+    field("State", address.state);
+    field("County", address.county);
+    field("PostalCode", address.postalCode);
+    for (const std::string& phone : address.phones) field("Phone", phone);
+    field("Email", address.email);
+    field("URL", address.url);
+    field("Modified", address.modified);
+    field("Title", address.title);
+    field("Position", address.position);
+    field("Fax", address.fax);
+    field("Comment", address.comment);
+    field("Country", address.country);
   }
   person.SetVCardProperties(record.kept);
 }
@@ -622,29 +628,39 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
     keptLines.push_back(FormatVCardLine(property));
   };
 
-  // Groups holding an address property are addresses; their name in capitals.
-  auto upper = [](std::string text) {
-    for (char& c : text)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
+  // Groups holding an address property are addresses; a card has a few, so a list serves.
+  std::vector<std::string_view> addressGroups;
+  auto isAddressGroup = [&addressGroups](std::string_view group) {
+    for (std::string_view known : addressGroups)
+      if (SameVCardName(known, group)) return true;
+    return false;
   };
-  std::map<std::string, bool> addressGroups;
   for (const VCardProperty& property : card.properties)
     if (!property.group.empty() && IsAddressProperty(property.name) &&
-        upper(property.group) != kKeptGroup)
-      addressGroups[upper(property.group)] = true;
+        !SameVCardName(property.group, kKeptGroup) && !isAddressGroup(property.group))
+      addressGroups.push_back(property.group);
   auto keepApart = [&keep](VCardProperty property) {
     property.group = kKeptGroup;
     keep(property);
   };
 
+  // The draft each group began, and each type among the ungrouped properties ("" for Other).
+  struct DraftKey {
+    bool byType;
+    std::string name;
+    std::size_t draft;
+  };
   std::vector<AddressDraft> drafts;
-  std::map<std::string, std::size_t> draftOf;  // group or type key -> draft
+  std::vector<DraftKey> draftOf;
   std::vector<const VCardProperty*> untyped;
-  auto draftFor = [&](const std::string& key, const std::string& type) -> AddressDraft& {
-    auto found = draftOf.find(key);
-    if (found != draftOf.end()) return drafts[found->second];
-    draftOf[key] = drafts.size();
+  auto findDraft = [&](bool byType, std::string_view name) -> AddressDraft* {
+    for (const DraftKey& key : draftOf)
+      if (key.byType == byType && SameVCardName(key.name, name)) return &drafts[key.draft];
+    return nullptr;
+  };
+  auto draftFor = [&](bool byType, std::string_view name, const std::string& type) -> AddressDraft& {
+    if (AddressDraft* found = findDraft(byType, name)) return *found;
+    draftOf.push_back({byType, std::string(name), drafts.size()});
     AddressDraft& draft = drafts.emplace_back();
     draft.typeFromParameters = type;
     return draft;
@@ -654,11 +670,11 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
   // began: a second ADR of a type that already has one is then kept, as it was when the card
   // first came in ungrouped, so a card taken through the book twice comes out the same.
   auto DraftOfType = [&](const std::string& type) -> AddressDraft& {
-    if (!draftOf.count("type:" + type)) {
+    if (!findDraft(true, type)) {
       for (AddressDraft& draft : drafts)
-        if (upper(draft.typeFromParameters) == upper(type)) return draft;
+        if (SameVCardName(draft.typeFromParameters, type)) return draft;
     }
-    return draftFor("type:" + type, type);
+    return draftFor(true, type, type);
   };
 
   const VCardProperty* n = nullptr;
@@ -677,11 +693,11 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
     } else if (name == "BDAY" && !haveBirthday) {
       haveBirthday = true;
       person.birthday = property.Text();
-    } else if (upper(property.group) == kKeptGroup) {
+    } else if (SameVCardName(property.group, kKeptGroup)) {
       keep(property);
     } else if (IsAddressProperty(name) && !property.group.empty() &&
-               addressGroups.count(upper(property.group))) {
-      if (!FillAddress(draftFor("group:" + upper(property.group), {}), property, settings))
+               isAddressGroup(property.group)) {
+      if (!FillAddress(draftFor(false, property.group, {}), property, settings))
         keepApart(property);
     } else if (IsAddressProperty(name) && name != "REV" && name != "X-ABLABEL" &&
                name != "X-FOLKROLL-COUNTY") {
@@ -696,7 +712,7 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
     }
   }
   for (const VCardProperty* property : untyped) {
-    AddressDraft& draft = drafts.empty() ? draftFor("type:", "Other") : drafts.front();
+    AddressDraft& draft = drafts.empty() ? draftFor(true, "", "Other") : drafts.front();
     if (!FillAddress(draft, *property, settings)) keep(*property);
   }
 

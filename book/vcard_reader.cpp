@@ -286,7 +286,9 @@ void ReadVCards(std::string_view bytes, const std::function<void(VCard&)>& onCar
   LineSource source(bytes);
   std::string logical;
   int lineNo = 0;
-  std::optional<VCard> card;
+  // One card, emptied for each: its list of properties keeps its room from card to card.
+  VCard card;
+  bool inCard = false;
   int cardLine = 0;
   bool any = false;
   while (NextLogicalLine(source, logical, lineNo)) {
@@ -298,28 +300,30 @@ void ReadVCards(std::string_view bytes, const std::function<void(VCard&)>& onCar
       Fail(lineNo, error.what());
     }
     const bool begin = property.name == "BEGIN" && SameVCardName(property.value, "VCARD");
-    if (!card) {
+    if (!inCard) {
       if (!begin) Fail(lineNo, "BEGIN:VCARD expected");
-      card.emplace();
+      card.version.clear();
+      card.properties.clear();
+      inCard = true;
       cardLine = lineNo;
       any = true;
       continue;
     }
     if (begin) Fail(cardLine, "the card that begins here has no END:VCARD");
     if (property.name == "END" && SameVCardName(property.value, "VCARD")) {
-      onCard(*card);
-      card.reset();
+      onCard(card);
+      inCard = false;
       continue;
     }
     if (property.name == "VERSION") {
       if (!IsKnownVersion(property.value)) Fail(lineNo, "unknown vCard version " + property.value);
-      card->version = property.value;
+      card.version = property.value;
       continue;
     }
     if (const std::optional<std::string> fault = DecodeValue(property)) Fail(lineNo, *fault);
-    card->properties.push_back(std::move(property));
+    card.properties.push_back(std::move(property));
   }
-  if (card) Fail(cardLine, "the card that begins here has no END:VCARD");
+  if (inCard) Fail(cardLine, "the card that begins here has no END:VCARD");
   if (!any) Fail(1, "BEGIN:VCARD expected");
 }
 

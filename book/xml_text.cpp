@@ -100,6 +100,18 @@ void WriteElementText(DocumentTree& tree, pugi::xml_node element, std::string_vi
   tree.Changed(element);
 }
 
+pugi::xml_node AppendTextElement(DocumentTree& tree, pugi::xml_node parent, const char* name,
+                                 std::string_view value) {
+  pugi::xml_node element = parent.append_child(name);
+  if (!value.empty()) {
+    const std::optional<std::string> safe = XmlSafeText(value);
+    const std::string_view stored = safe ? std::string_view(*safe) : value;
+    element.append_child(pugi::node_pcdata).set_value(stored.data(), stored.size());
+  }
+  tree.Changed(parent);
+  return element;
+}
+
 pugi::xml_node FieldElement(DocumentTree& tree, pugi::xml_node parent, const char* name) {
   if (const pugi::xml_node field = FirstChildNamed(parent, name)) return field;
   tree.Changed(parent);

@@ -21,6 +21,9 @@ const char* ElementText(pugi::xml_node element);
 // Replaces the element's text, a change even when the value is equal. Empty text leaves the
 // element without children, so it is written as an empty-element tag.
 void WriteElementText(DocumentTree& tree, pugi::xml_node element, std::string_view value);
+// Appends a new element of that name to parent, holding value as WriteElementText writes it.
+pugi::xml_node AppendTextElement(DocumentTree& tree, pugi::xml_node parent, const char* name,
+                                 std::string_view value);
 
 // The first child element of that name; a missing one is created, empty, after the parent's last
 // child (a change).
