@@ -9,10 +9,13 @@ void TFormMain::ShowListRows() {
   } else {
     FShownRows.clear();
   }
-  QStringList names;
-  names.reserve(static_cast<qsizetype>(FShownRows.size()));
-  for (const int row : FShownRows) names.append(FNameIndex.At(row).name);
-  ListBox->SetItems(names);
+  // The list reads the names it shows from the index; both change only here and where the list
+  // is filled again.
+  ListBox->SetRows(static_cast<int>(FShownRows.size()), [this](int row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (at >= FShownRows.size() || FShownRows[at] >= FNameIndex.Count()) return QString();
+    return FNameIndex.At(FShownRows[at]).name;
+  });
 }
 
 int TFormMain::RowOfPerson(int personNo) const {

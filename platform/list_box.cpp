@@ -6,6 +6,26 @@
 
 namespace folkroll {
 
+void ListBoxRows::Reset(int count, std::function<QString(int)> text) {
+  beginResetModel();
+  count_ = count;
+  text_ = std::move(text);
+  endResetModel();
+}
+
+QString ListBoxRows::Text(int row) const {
+  return row >= 0 && row < count_ ? text_(row) : QString();
+}
+
+int ListBoxRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : count_;
+}
+
+QVariant ListBoxRows::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  return Text(index.row());
+}
+
 TListBox::TListBox(QWidget* parent) : QListView(parent) {
   setModel(&model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -27,11 +47,15 @@ void TListBox::setCurrentRow(int row) {
 }
 
 TListBoxRow TListBox::item(int row) const {
-  return TListBoxRow(model_.index(row).data().toString());
+  return TListBoxRow(model_.Text(row));
 }
 
 void TListBox::SetItems(const QStringList& rows) {
-  model_.setStringList(rows);
+  SetRows(static_cast<int>(rows.size()), [rows](int row) { return rows[row]; });
+}
+
+void TListBox::SetRows(int count, std::function<QString(int)> text) {
+  model_.Reset(count, std::move(text));
 }
 
 void TListBox::SetPlaceholderText(const QString& text) {

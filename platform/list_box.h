@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QListView>
 #include <QString>
 #include <QStringList>
-#include <QStringListModel>
+#include <functional>
 
 namespace folkroll {
 
@@ -19,9 +20,24 @@ class TListBoxRow {
   QString text_;
 };
 
-// A list box of text rows: a list view over a string list, filled whole at once. A book of a
-// hundred thousand persons is listed without an item object per row. The user selects one row;
-// the rows cannot be edited.
+// The rows of a list box, read from their owner when shown: refilling the list copies nothing.
+class ListBoxRows : public QAbstractListModel {
+ public:
+  // Replaces every row: count rows, whose texts text gives by row.
+  void Reset(int count, std::function<QString(int)> text);
+  QString Text(int row) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  int count_ = 0;
+  std::function<QString(int)> text_;
+};
+
+// A list box of text rows: a list view over rows filled whole at once. A book of a hundred
+// thousand persons is listed without an item object, or even a copy of its text, per row. The user
+// selects one row; the rows cannot be edited.
 class TListBox : public QListView {
   Q_OBJECT
 
@@ -37,6 +53,9 @@ class TListBox : public QListView {
 
   // Replaces every row; no row is selected afterwards.
   void SetItems(const QStringList& rows);
+  // The same for count rows that text gives by row, while they are shown: text must give the rows
+  // until the next call.
+  void SetRows(int count, std::function<QString(int)> text);
   void clear() { SetItems({}); }
 
   // A text painted, word-wrapped, where the rows would be while the list has none; empty for
@@ -56,7 +75,7 @@ class TListBox : public QListView {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QStringListModel model_;
+  ListBoxRows model_;
   QString placeholder_;
 };
 
