@@ -22,7 +22,9 @@ QString FailureText(QNetworkReply::NetworkError error, int timeoutSeconds) {
       return QStringLiteral("the server's host name is unknown");
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-      return QStringLiteral("no answer within %1 seconds").arg(timeoutSeconds);
+      return QStringLiteral("no answer within %1 %2")
+          .arg(timeoutSeconds)
+          .arg(timeoutSeconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
     case QNetworkReply::SslHandshakeFailedError:
       return QStringLiteral("the secure connection failed (the server's certificate is not "
                             "trusted)");

@@ -5,8 +5,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "book/sync_state.h"
+#include "book/vcard_book.h"
 #include "book/xml_document.h"
 #include "tests/reliability/large_book.h"
 #include "tests/sync/radicale_server.h"
@@ -221,6 +223,32 @@ TEST_F(SyncCommandTest, AThousandPersonBookSyncsBothWays) {
   ExpectSync(b_, 0, 10, 10, 0);
   ExpectSync(a_, 10, 0, 10, 0);
   EXPECT_EQ(PersonsOf(a_), PersonsOf(b_));
+}
+
+TEST_F(SyncCommandTest, ASyncThatStoppedHalfWayCarriesOnWithoutDoublesOrConflicts) {
+  // The cards reached the server, the book was never saved: its persons have their UIDs, no state.
+  EditBook(a_, [](IXMLFolkrollType& book) { GiveUIDs(book); });
+  const QString sent = folder_.filePath(QStringLiteral("sent.xml"));
+  WriteBytes(sent, FileBytes(a_));
+  ExpectSync(sent, 0, 5, 0, 0);
+  ExpectSync(a_, 0, 0, 0, 0);
+  EXPECT_EQ(PersonsOf(a_), PersonsOf(sent));
+  EXPECT_EQ(ReadAccount(a_)->cards, ReadAccount(sent)->cards);
+  EXPECT_EQ(RadicaleServer::CardHrefs(addressBook_, kAnn, kAnnPassword).size(), 5);
+}
+
+TEST_F(SyncCommandTest, CredentialsInTheServersAddressAreNeitherKeptNorShown) {
+  QUrl withCredentials(addressBook_);
+  withCredentials.setUserName(kAnn);
+  withCredentials.setPassword(kAnnPassword);
+  const ProgramRun run =
+      RunFolkroll({QStringLiteral("--sync"), a_, QStringLiteral("--server"),
+                   withCredentials.toString(), QStringLiteral("--user"), kAnn},
+                  kAnnPassword);
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, Summary(0, 5, 0, 0, addressBook_));
+  EXPECT_EQ(ReadAccount(a_)->account.server, addressBook_.toStdString());
+  EXPECT_FALSE(FileBytes(a_).contains(kAnnPassword.toUtf8()));
 }
 
 TEST_F(SyncCommandTest, TheServerRootFindsTheAccountsOnlyAddressBook) {
