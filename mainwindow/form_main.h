@@ -271,6 +271,9 @@ class TFormMain : public QMainWindow {
   void StartSync(bool asked);
   void SyncAfterOpening();
   void SyncFinished(const SyncOutcome& outcome, bool asked);
+  // While a sync runs, the book is closed to the user's edits: the pages and every command but
+  // Quit and the help windows are disabled.
+  void CloseBookToEdits(bool closed);
   // Stops a sync under way, leaving the book as it was.
   void CancelSync();
   // Lists the book again after a command changed any of its persons, keeping the person shown.

@@ -114,8 +114,7 @@ void TFormMain::StartSync(bool asked) {
   }
 
   sync_ = new SyncSession(*FBook, *state, password, regional_, CurrentDate(), this);
-  PageControl->setEnabled(false);
-  MainMenu1->setEnabled(false);
+  CloseBookToEdits(true);
   statusBar()->show();
   ButtonSyncCancel->show();
   sync_->Start([this](const QString& text) { LabelSync->setText(text); },
@@ -128,8 +127,7 @@ void TFormMain::SyncFinished(const SyncOutcome& outcome, bool asked) {
   // The session is still on the call stack: it goes once the event loop has it back.
   sync_->deleteLater();
   sync_ = nullptr;
-  PageControl->setEnabled(true);
-  MainMenu1->setEnabled(true);
+  CloseBookToEdits(false);
   ButtonSyncCancel->hide();
   LabelSync->setText(outcome.message);
   if (!outcome.ok) {
@@ -146,6 +144,16 @@ void TFormMain::SyncFinished(const SyncOutcome& outcome, bool asked) {
     }
   }
   if (asked) dialogs_.Message(outcome.message);
+}
+
+void TFormMain::CloseBookToEdits(bool closed) {
+  // Every command and shortcut that could change or replace the book waits; Quit cancels the
+  // sync, and the help windows change nothing.
+  PageControl->setEnabled(!closed);
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->menu() || action == Quit1 || action == Doc1 || action == About1) continue;
+    action->setEnabled(!closed);
+  }
 }
 
 void TFormMain::CancelSync() {

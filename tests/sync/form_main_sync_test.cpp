@@ -86,13 +86,17 @@ TEST_F(FormMainSyncTest, SyncSettingsKeepTheAccountInTheBookAndSyncAtOnce) {
   // Under way: the book is not open to edits, the status bar shows the progress and Cancel.
   EXPECT_TRUE(window.Syncing());
   EXPECT_FALSE(window.PageControl->isEnabled());
-  EXPECT_FALSE(window.MainMenu1->isEnabled());
+  for (QAction* command : {window.Load1, window.NewBook1, window.Save1, window.AddRecord2,
+                           window.DeleteRecord1, window.ImportVCard1, window.SyncNow1})
+    EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+  EXPECT_TRUE(window.Quit1->isEnabled());
   EXPECT_FALSE(window.ButtonSyncCancel->isHidden());
   WaitForSync(window);
 
   EXPECT_EQ(dialogs_.messages, QStringList{Summary(0, 5)});
   EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join(u'\n').toStdString();
   EXPECT_TRUE(window.PageControl->isEnabled());
+  EXPECT_TRUE(window.Load1->isEnabled());
   EXPECT_TRUE(window.ButtonSyncCancel->isHidden());
   EXPECT_EQ(window.LabelSync->text(), Summary(0, 5));
   DiskBook disk(book);
@@ -173,6 +177,19 @@ TEST_F(FormMainSyncTest, CancelLeavesTheBookAsItWas) {
   EXPECT_TRUE(dialogs_.errors.isEmpty());
   window_.reset();
   EXPECT_EQ(SyncedContent(book), before);
+}
+
+TEST_F(FormMainSyncTest, ClosingTheWindowCancelsTheSync) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  const QString server = QStringLiteral("http://127.0.0.1:%1/ann/book/").arg(silent.serverPort());
+  const QString book = CopyFixture(QStringLiteral("friends.xml"));
+  GiveAccount(book, server);
+  TFormMain& window = OpenWindow(book);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Syncing(); }, 5000));
+  EXPECT_TRUE(window.close());
+  EXPECT_FALSE(window.Syncing());
+  EXPECT_TRUE(dialogs_.errors.isEmpty());
 }
 
 TEST_F(FormMainSyncTest, AWrongPasswordIsShownAndTheBookStaysAsItWas) {
