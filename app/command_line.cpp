@@ -75,6 +75,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return command;
   }
 
+  // Without --sync (which its own reader runs first) the account options have nothing to set.
+  for (const char* option : {"server", "user"}) {
+    if (parser.isSet(QString::fromLatin1(option)))
+      return Mistake(program, QStringLiteral("--%1 goes with --sync").arg(QLatin1String(option)));
+  }
+
   const QStringList books = parser.positionalArguments();
   if (books.size() > 1) {
     return Mistake(program, QStringLiteral("One book at a time: ") + books.join(u' '));
