@@ -86,7 +86,19 @@ SyncPlan::SyncPlan(IXMLFolkrollType& book, const SyncState& state, std::string c
   }
 }
 
-std::string SyncPlan::Fingerprint(const PersonRecord& record) const {
+std::string SyncPlan::Fingerprint(PersonRecord record) const {
+  // A server may keep a card's properties in an order of its own; the kept ones are the only
+  // ones the mapping writes in the order they came, so they are compared in one order.
+  std::vector<std::string> kept;
+  for (std::size_t start = 0; start < record.kept.size();) {
+    std::size_t end = record.kept.find('\n', start);
+    if (end == std::string::npos) end = record.kept.size();
+    kept.emplace_back(record.kept, start, end - start);
+    start = end + 1;
+  }
+  std::sort(kept.begin(), kept.end());
+  record.kept.clear();
+  for (const std::string& line : kept) record.kept += (record.kept.empty() ? "" : "\n") + line;
   return CardFingerprint(CardTextOf(record, settings_));
 }
 
@@ -286,8 +298,7 @@ bool SyncPlan::Apply(IXMLFolkrollType& book, const SyncState& synced) {
     if (slot.write || slot.bookIndex < 0) {
       WritePersonRecord(*person, slot.record);
       // What the book holds now is what the next sync compares with.
-      if (slot.synced) slot.synced->fingerprint = CardFingerprint(
-          CardTextOf(ReadPersonRecord(*person), settings_));
+      if (slot.synced) slot.synced->fingerprint = Fingerprint(ReadPersonRecord(*person));
     } else {
       person->SetUID(slot.record.uid);
     }

@@ -95,7 +95,7 @@ class SyncPlan {
     std::optional<SyncedCard> synced;
   };
 
-  std::string Fingerprint(const PersonRecord& record) const;
+  std::string Fingerprint(PersonRecord record) const;
   std::string NewHref(const std::string& uid) const;
   int AddSlot(PersonRecord record, std::optional<SyncedCard> synced);
   void TakeServerVersion(int slot, const std::string& href, const std::string& etag,

@@ -61,8 +61,13 @@ std::vector<PersonRecord> PersonsOf(const QString& fileName) {
   document.SetFileName(QFile::encodeName(fileName).toStdString());
   const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
   std::vector<PersonRecord> persons;
-  for (int i = 0; i < book->Person()->Count(); ++i)
+  for (int i = 0; i < book->Person()->Count(); ++i) {
     persons.push_back(ReadPersonRecord(*book->Person()->Items(i)));
+    // The server may give the kept properties back in an order of its own.
+    QStringList kept = QString::fromStdString(persons.back().kept).split(u'\n');
+    kept.sort();
+    persons.back().kept = kept.join(u'\n').toStdString();
+  }
   document.Discard();
   std::sort(persons.begin(), persons.end(),
             [](const PersonRecord& a, const PersonRecord& b) { return a.uid < b.uid; });

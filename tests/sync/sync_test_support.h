@@ -26,7 +26,8 @@ ProgramRun RunFolkroll(const QStringList& arguments, const std::optional<QString
 QByteArray FileBytes(const QString& fileName);
 void WriteBytes(const QString& fileName, const QByteArray& bytes);
 
-// The persons of a book file, ordered by UID, so two books compare whole.
+// The persons of a book file, ordered by UID, so two books compare whole; the kept vCard
+// properties of each in the order of their text.
 std::vector<PersonRecord> PersonsOf(const QString& fileName);
 
 // Opens the book file, lets change edit it and saves it, as an edit by hand would.
@@ -41,7 +42,8 @@ int IndexOfPerson(IXMLFolkrollType& book, const std::string& firstName);
 namespace folkroll {
 // Names and UID, for a failing comparison of persons.
 inline void PrintTo(const PersonRecord& person, std::ostream* out) {
-  *out << person.firstName << ' ' << person.lastName << " <" << person.uid << '>';
+  *out << person.firstName << ' ' << person.lastName << " <" << person.uid << "> {" << person.kept
+       << '}';
   for (const AddressRecord& address : person.addresses)
     *out << " [" << address.type << ": " << address.town << "; " << address.comment << "; "
          << address.modified << ']';
