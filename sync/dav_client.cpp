@@ -1,7 +1,6 @@
 #include "sync/dav_client.h"
 
 #include <QAuthenticator>
-#include <QBuffer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
