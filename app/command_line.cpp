@@ -43,6 +43,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                     QStringLiteral("Add or update the persons of the vCard file IN in BOOK, without "
                                    "a window."),
                     QStringLiteral("IN")});
+  parser.addOption({QStringLiteral("sync"),
+                    QStringLiteral("Sync BOOK with its CardDAV address book, without a window; the "
+                                   "password comes from the keyring or FOLKROLL_CARDDAV_PASSWORD.")});
+  parser.addOption({QStringLiteral("server"),
+                    QStringLiteral("With --sync: set the account's server (its root, or an "
+                                   "address book's own URL) first."),
+                    QStringLiteral("URL")});
+  parser.addOption({QStringLiteral("user"),
+                    QStringLiteral("With --sync: set the account's user name first."),
+                    QStringLiteral("NAME")});
   parser.addPositionalArgument(
       QStringLiteral("BOOK"),
       QStringLiteral("The book file to open this time; the book opened next time stays the same."),
@@ -63,6 +73,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     command.output = QString::fromUtf8(kProgramName) + u' ' + QString::fromUtf8(kProgramVersion) +
                      u'\n';
     return command;
+  }
+
+  // Without --sync (which its own reader runs first) the account options have nothing to set.
+  for (const char* option : {"server", "user"}) {
+    if (parser.isSet(QString::fromLatin1(option)))
+      return Mistake(program, QStringLiteral("--%1 goes with --sync").arg(QLatin1String(option)));
   }
 
   const QStringList books = parser.positionalArguments();

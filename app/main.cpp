@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/signal_close.h"
+#include "app/sync_command.h"
 #include "app/vcard_commands.h"
 #include "book/xml_document.h"
 #include "help/about_box.h"
@@ -70,8 +71,9 @@ int RunWindow(int& argc, char** argv, const folkroll::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The headless vCard commands run without a window system.
+  // The headless vCard and sync commands run without a window system.
   if (const std::optional<int> status = folkroll::RunVCardCommandLine(argc, argv)) return *status;
+  if (const std::optional<int> status = folkroll::RunSyncCommandLine(argc, argv)) return *status;
   folkroll::CommandLine command;
   {
     // The command line is read before any window system is touched, so what needs no window

@@ -9,22 +9,16 @@
 #include <system_error>
 #include <vector>
 
+#include "app/headless_book.h"
 #include "book/atomic_file.h"
 #include "book/book_error.h"
 #include "book/folkroll_types.h"
 #include "book/vcard_book.h"
 #include "book/xml_document.h"
-#include "platform/book_lock.h"
-#include "platform/regional_locale.h"
 
 namespace folkroll {
 
 namespace {
-
-int Fail(const std::string& message) {
-  std::cerr << "folkroll: " << message << '\n';
-  return 1;
-}
 
 class StdoutSink : public detail::ByteSink {
  public:
@@ -33,27 +27,6 @@ class StdoutSink : public detail::ByteSink {
       throw std::system_error(errno, std::generic_category());
   }
 };
-
-std::unique_ptr<TXMLDocument> OpenBook(const std::string& book) {
-  auto document = std::make_unique<TXMLDocument>(RegionalSettingsFromLocale());
-  document->SetFileName(book);
-  try {
-    GetFolkroll(*document);
-  } catch (const BookError& error) {
-    throw BookError("Error occurred loading " + book + ": " + error.what());
-  }
-  return document;
-}
-
-std::string LockedMessage(const std::string& book) {
-  return BookLockedMessage(QFile::decodeName(book.c_str())).toStdString() +
-         " Close it there first";
-}
-
-// The book's lock, held until the command is done, or null when a running Folkroll has it open.
-std::unique_ptr<BookLock> LockBook(const std::string& book) {
-  return BookLock::TryTake(QFile::decodeName(book.c_str()));
-}
 
 }  // namespace
 

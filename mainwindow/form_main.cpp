@@ -36,6 +36,7 @@ TFormMain::TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSetti
   CreatePages();
   CreateMenus();
   ConnectHandlers();
+  CreateSyncControls();
   Guarded(dialogs_, [this] { FormCreate(); });
 }
 

@@ -9,9 +9,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QString>
 #include <QTabWidget>
 #include <exception>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "mainwindow/address_rows.h"
 #include "mainwindow/person_filter.h"
 #include "mainwindow/person_index.h"
+#include "mainwindow/sync_settings_dialog.h"
 #include "platform/book_lock.h"
 #include "platform/dialogs.h"
 #include "platform/error_display.h"
@@ -37,6 +40,8 @@ namespace folkroll {
 // are public members named as the user's help and the menus refer to them; every handler runs
 // inside the common error guard when Qt calls it.
 class TFormPerson;
+class SyncSession;
+struct SyncOutcome;
 
 class TFormMain : public QMainWindow {
   Q_OBJECT
@@ -81,6 +86,9 @@ class TFormMain : public QMainWindow {
   QAction* N4;
   QAction* ImportVCard1;
   QAction* ExportVCard1;
+  QAction* N6;
+  QAction* SyncSettings1;
+  QAction* SyncNow1;
   QAction* Quit1;
   QMenu* Edit1;
   QAction* AddRecord2;
@@ -107,6 +115,9 @@ class TFormMain : public QMainWindow {
   QAction* ChangeType1;
   QAction* AddNew1;
   QAction* DeleteCurrent1;
+  // The status bar's line of a sync under way, and its Cancel.
+  QLabel* LabelSync;
+  QPushButton* ButtonSyncCancel;
 
   // Start-up, book files and the title (form_main_files.cpp).
   void FormCreate();
@@ -187,6 +198,15 @@ class TFormMain : public QMainWindow {
   void ExportVCard1Click();
   void ExportAsVCard1Click();
 
+  // Keeping the book in step with a CardDAV address book (form_main_sync.cpp).
+  void SyncSettings1Click();
+  void SyncNow1Click();
+  void ButtonSyncCancelClick();
+  // True while a sync runs; the book is then not open to edits.
+  bool Syncing() const { return sync_ != nullptr; }
+  // Where Sync Settings asks; the real dialog unless set.
+  void SetSyncSettingsAsker(SyncSettingsAsker* asker) { syncAsker_ = asker; }
+
   // Mail and web (form_main_launch.cpp).
   void Sendemail1Click();
   void Openwww1Click();
@@ -243,6 +263,21 @@ class TFormMain : public QMainWindow {
   // Writes the cards of persons (every one, or the one of personNo) to a file the user chooses,
   // as vCard 4.0 or 3.0 by the dialog's filter; persons without a UID get one and the book is saved.
   void ExportVCards(int personNo);
+  // The menu entries and status bar line of the sync.
+  void CreateSyncControls();
+  // Starts a sync of the book with its account. asked: the user chose Sync Now (or Sync Settings),
+  // so a book without an account and the summary are told in a message box; a sync after opening
+  // a book tells its summary in the status bar.
+  void StartSync(bool asked);
+  void SyncAfterOpening();
+  void SyncFinished(const SyncOutcome& outcome, bool asked);
+  // While a sync runs, the book is closed to the user's edits: the pages and every command but
+  // Quit and the help windows are disabled.
+  void CloseBookToEdits(bool closed);
+  // Stops a sync under way, leaving the book as it was.
+  void CancelSync();
+  // Lists the book again after a command changed any of its persons, keeping the person shown.
+  void ShowBookAgain();
   // Empties the address sheet: no address is current until the next ShowAddress.
   void ClearSheet();
   // "Folkroll:" and the book title in the window's title bar.
@@ -290,6 +325,13 @@ class TFormMain : public QMainWindow {
   // The rows of FNameIndex the list shows, row for row.
   std::vector<int> FShownRows;
   std::shared_ptr<IXMLFolkrollType> FBook;
+
+  // The sync under way (a child of the window), or null.
+  SyncSession* sync_ = nullptr;
+  SyncSettingsAsker* syncAsker_ = nullptr;
+  std::unique_ptr<SyncSettingsAsker> dialogAsker_;
+  // Passwords typed into Sync Settings that the keyring would not keep: for this run only.
+  std::map<QString, QString> runPasswords_;
 };
 
 }  // namespace folkroll

@@ -29,6 +29,7 @@ void TFormMain::CloseUnattended() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+  CancelSync();
   bool closing = false;
   Guarded(dialogs_, [this, &closing] {
     if (unattended_) {

@@ -70,6 +70,7 @@ bool TFormMain::LoadBook(const QString& fileName) {
   }
   // Filling the grid marked it edited; a freshly shown book has nothing pending.
   FEdited = false;
+  if (opened) SyncAfterOpening();
   return opened;
 }
 

@@ -59,16 +59,7 @@ void TFormMain::ImportVCard1Click() {
     throw BookError(ToBook(*chosen) + ": " + error.what());
   }
 
-  // The list and the sheet show the book as the import left it, the same person as before; any
-  // person may have changed, so the search reads them all again.
-  FFilter.BookReplaced();
-  FillPersonList(RadioGroupSort->ItemIndex() == 0);
-  if (FBook->Person()->Count() > 0) {
-    if (FPersonNo >= FBook->Person()->Count()) FPersonNo = PersonNoOfRow(0);
-    FAddrNo = 0;
-    ShowAddress(FPersonNo, FAddrNo);
-  }
-  FEdited = false;
+  ShowBookAgain();
   try {
     SaveBook();
   } catch (const std::exception& failure) {
@@ -76,6 +67,21 @@ void TFormMain::ImportVCard1Click() {
     return;
   }
   dialogs_.Message(ImportSummary(counts));
+}
+
+void TFormMain::ShowBookAgain() {
+  // The list and the sheet show the book as the command left it, the same person as before; any
+  // person may have changed, so the search reads them all again.
+  FFilter.BookReplaced();
+  FillPersonList(RadioGroupSort->ItemIndex() == 0);
+  if (FBook->Person()->Count() > 0) {
+    if (FPersonNo >= FBook->Person()->Count()) FPersonNo = PersonNoOfRow(0);
+    FAddrNo = 0;
+    ShowAddress(FPersonNo, FAddrNo);
+  } else {
+    ClearSheet();
+  }
+  FEdited = false;
 }
 
 void TFormMain::ExportVCard1Click() {

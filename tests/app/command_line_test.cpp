@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"UnknownShortOption", {"-x", "club.xml"}, "Unknown option 'x'."},
         MistakeCase{"MissingBook", {"other.xml"}, "No such book: other.xml"},
         MistakeCase{"FolderForABook", {"."}, ". is a folder, not a book file"},
-        MistakeCase{"TwoBooks", {"club.xml", "club.xml"}, "One book at a time: club.xml club.xml"}),
+        MistakeCase{"TwoBooks", {"club.xml", "club.xml"}, "One book at a time: club.xml club.xml"},
+        MistakeCase{"ServerWithoutSync", {"--server", "https://dav.example/", "club.xml"},
+                    "--server goes with --sync"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
