@@ -24,7 +24,9 @@ ProgramRun RunFolkroll(const QStringList& arguments, const std::optional<QString
   QEventLoop loop;
   QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
   QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+  // A first upload of a thousand persons takes the test server a minute and more on a quiet
+  // machine; a busy one, or a sanitizer build, needs several times that.
+  QTimer::singleShot(900000, &loop, &QEventLoop::quit);
   process.start(QStringLiteral(FOLKROLL_BINARY), arguments);
   loop.exec();
   ProgramRun run;
