@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/first_paint_report.h"
 #include "app/signal_close.h"
 #include "app/vcard_commands.h"
 #include "book/xml_document.h"
@@ -53,6 +54,7 @@ int RunWindow(int& argc, char** argv, const folkroll::CommandLine& command) {
   int result = 0;
   {
     folkroll::SignalClose signalClose([&FormMain] { FormMain->CloseUnattended(); });
+    folkroll::ReportFirstPaint(*FormMain);
     FormMain->show();
     result = application.exec();
   }

@@ -40,6 +40,10 @@ const char* FloorName(Floor floor) {
       return "bare save";
     case Floor::kTree:
       return "bare tree";
+    case Floor::kParseProcess:
+      return "bare parse process";
+    case Floor::kParseProcessMemory:
+      return "bare parse process's peak";
     case Floor::kNone:
       break;
   }

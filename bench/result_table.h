@@ -12,6 +12,8 @@ enum class Floor {
   kParse,  // bare pugixml parse of the book file
   kSave,   // bare pugixml save of the same tree, flushed to disk
   kTree,   // peak memory of the bare pugixml parse
+  kParseProcess,        // a fresh process that parses the book file with pugixml, until parsed
+  kParseProcessMemory,  // the peak resident size of that process
 };
 
 // The goal at the goal size: a ratio to the floor, or a time in milliseconds when there is no
