@@ -10,12 +10,14 @@
 #include "app/first_paint_report.h"
 #include "app/signal_close.h"
 #include "app/vcard_commands.h"
+#include "book/book_preload.h"
 #include "book/xml_document.h"
 #include "help/about_box.h"
 #include "help/form_doc.h"
 #include "help/program_info.h"
 #include "mainwindow/form_main.h"
 #include "mainwindow/form_person.h"
+#include "mainwindow/settings_file.h"
 #include "platform/qt_dialogs.h"
 #include "platform/regional_locale.h"
 
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
     NameTheProgram();
     command = folkroll::ParseCommandLine(QCoreApplication::arguments());
     if (!folkroll::NeedsWindow(command)) return folkroll::RunWithoutWindow(command);
+    // The book is read while the window system starts; the window takes the tree when it opens
+    // the same file.
+    if (const std::optional<QString> book = folkroll::StartupBookFile(command.bookFile))
+      folkroll::ReadBookFileAhead(QFile::encodeName(*book).toStdString());
   }
   return RunWindow(argc, argv, command);
 }
