@@ -112,6 +112,7 @@ PersonIndex::KeySet PersonIndex::Collect(const std::vector<Entry>& entries, cons
   std::size_t at = 0;
   std::size_t nextMissing = 0;
   std::size_t slice = 0;
+  std::size_t sliceEnd = SliceStart(missing.size(), 1);
   std::size_t inSlice = 0;
   for (std::size_t row = 0; row < count; ++row) {
     const std::uint8_t* key = nullptr;
@@ -120,8 +121,8 @@ PersonIndex::KeySet PersonIndex::Collect(const std::vector<Entry>& entries, cons
       key = keySets_[foundIn[row]].bytes.data() + found[row]->offset;
       length = found[row]->length;
     } else {
-      while (nextMissing == SliceStart(missing.size(), slice + 1)) {
-        ++slice;
+      while (nextMissing == sliceEnd) {
+        sliceEnd = SliceStart(missing.size(), ++slice + 1);
         inSlice = 0;
       }
       key = made[slice].data() + inSlice;

@@ -13,7 +13,9 @@ namespace folkroll {
 inline std::size_t SliceCount(std::size_t count) {
   constexpr std::size_t kParallelFrom = 4096;
   if (count < kParallelFrom) return 1;
-  return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 4);
+  // Asked once: the system reads a file to answer.
+  static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::min<std::size_t>(cores, 4);
 }
 
 // The start of slice number slice of count items; slice SliceCount(count) is the end.
