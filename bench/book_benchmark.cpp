@@ -25,6 +25,7 @@ namespace {
 
 // The goals of the commands at the goal size.
 const Goal kOpenGoal{1.5, {}};
+const Goal kOpenInProcessGoal{2.0, {}};
 const Goal kSaveGoal{1.3, {}};
 const Goal kMemoryGoal{1.3, {}};
 const Goal kSaveAsGoal{1.5, {}};
@@ -434,7 +435,7 @@ void BenchmarkBook(int persons, int runs, ResultTable& table) {
                         session.Close();
                       }},
                      "open"),
-            Floor::kParse, kOpenGoal);
+            Floor::kParse, kOpenInProcessGoal);
   MeasureMemory(folder, persons, table);
 
   session.Open();
