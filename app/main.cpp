@@ -11,6 +11,7 @@
 #include "app/signal_close.h"
 #include "app/vcard_commands.h"
 #include "book/book_preload.h"
+#include "book/tree_memory.h"
 #include "book/xml_document.h"
 #include "help/about_box.h"
 #include "help/form_doc.h"
@@ -74,6 +75,8 @@ int RunWindow(int& argc, char** argv, const folkroll::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any document exists: every tree lives in that memory.
+  folkroll::UseTreeMemoryForDocuments();
   // The headless vCard commands run without a window system.
   if (const std::optional<int> status = folkroll::RunVCardCommandLine(argc, argv)) return *status;
   folkroll::CommandLine command;
