@@ -28,6 +28,10 @@ struct alignas(16) Header {
   Region* region;
 };
 
+// Where a region's blocks begin, after its bookkeeping.
+constexpr std::size_t kRegionStart = 64;
+static_assert(sizeof(Region) <= kRegionStart);
+
 std::mutex regionMutex;
 Region* current = nullptr;
 
@@ -35,28 +39,26 @@ std::size_t RoundUp(std::size_t size, std::size_t unit) {
   return (size + unit - 1) / unit * unit;
 }
 
-// A region of at least size bytes, aligned to huge pages, which the system is asked to back
-// with them; null when the system has no memory to give.
+// A region of at least size bytes for blocks, aligned to huge pages, which the system is asked
+// to back with them; null when the system has no memory to give. Its bookkeeping lies at its
+// start, so that nothing of it is on the heap.
 Region* NewRegion(std::size_t size) {
-  size = RoundUp(size, kHugePage);
-  void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
+  const std::size_t total = RoundUp(kRegionStart + size, kHugePage);
+  void* mapped = mmap(nullptr, total + kHugePage, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   auto* start = static_cast<char*>(mapped);
   char* aligned = reinterpret_cast<char*>(
       RoundUp(reinterpret_cast<std::uintptr_t>(start), kHugePage));
   if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
-  const std::size_t tail = static_cast<std::size_t>(start + size + kHugePage - (aligned + size));
-  if (tail > 0) munmap(aligned + size, tail);
-  madvise(aligned, size, MADV_HUGEPAGE);
-  auto* region = new (std::nothrow) Region{aligned, size, 0, 0};
-  if (region == nullptr) munmap(aligned, size);
-  return region;
+  const std::size_t tail = static_cast<std::size_t>(start + total + kHugePage - (aligned + total));
+  if (tail > 0) munmap(aligned + total, tail);
+  madvise(aligned, total, MADV_HUGEPAGE);
+  return new (aligned) Region{aligned + kRegionStart, total - kRegionStart, 0, 0};
 }
 
 void DropRegion(Region* region) {
-  munmap(region->base, region->size);
-  delete region;
+  munmap(region->base - kRegionStart, region->size + kRegionStart);
 }
 
 }  // namespace
