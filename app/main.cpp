@@ -7,15 +7,19 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/first_paint_report.h"
 #include "app/signal_close.h"
 #include "app/sync_command.h"
 #include "app/vcard_commands.h"
+#include "book/book_preload.h"
+#include "book/tree_memory.h"
 #include "book/xml_document.h"
 #include "help/about_box.h"
 #include "help/form_doc.h"
 #include "help/program_info.h"
 #include "mainwindow/form_main.h"
 #include "mainwindow/form_person.h"
+#include "mainwindow/settings_file.h"
 #include "platform/qt_dialogs.h"
 #include "platform/regional_locale.h"
 
@@ -54,6 +58,7 @@ int RunWindow(int& argc, char** argv, const folkroll::CommandLine& command) {
   int result = 0;
   {
     folkroll::SignalClose signalClose([&FormMain] { FormMain->CloseUnattended(); });
+    folkroll::ReportFirstPaint(*FormMain);
     FormMain->show();
     result = application.exec();
   }
@@ -71,6 +76,8 @@ int RunWindow(int& argc, char** argv, const folkroll::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any document exists: every tree lives in that memory.
+  folkroll::UseTreeMemoryForDocuments();
   // The headless vCard and sync commands run without a window system.
   if (const std::optional<int> status = folkroll::RunVCardCommandLine(argc, argv)) return *status;
   if (const std::optional<int> status = folkroll::RunSyncCommandLine(argc, argv)) return *status;
@@ -82,6 +89,10 @@ int main(int argc, char** argv) {
     NameTheProgram();
     command = folkroll::ParseCommandLine(QCoreApplication::arguments());
     if (!folkroll::NeedsWindow(command)) return folkroll::RunWithoutWindow(command);
+    // The book is read while the window system starts; the window takes the tree when it opens
+    // the same file.
+    if (const std::optional<QString> book = folkroll::StartupBookFile(command.bookFile))
+      folkroll::ReadBookFileAhead(QFile::encodeName(*book).toStdString());
   }
   return RunWindow(argc, argv, command);
 }

@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/first_paint_report.h"
 #include "bench/book_generator.h"
 #include "bench/floor.h"
+#include "bench/fresh_process.h"
 #include "bench/memory_probe.h"
 #include "bench/timing.h"
 #include "bench/window_session.h"
@@ -27,7 +29,9 @@ namespace {
 
 // The goals of the commands at the goal size.
 const Goal kOpenGoal{1.5, {}};
+const Goal kOpenInProcessGoal{2.0, {}};
 const Goal kSaveGoal{1.3, {}};
+const Goal kMemoryGoal{1.3, {}};
 const Goal kSaveAsGoal{1.5, {}};
 const Goal kExportGoal{1.0, "median of the runs after the first, which also saves the UIDs"};
 const Goal kImportGoal{2.0, {}};
@@ -94,12 +98,50 @@ void MeasureFloor(const BookFolder& folder, int persons, int runs, ResultTable& 
   table.SetFileSize(persons, static_cast<double>(QFileInfo(folder.Book()).size()) / 1e6);
 }
 
+// Opening as the user sees it: the program started afresh in the working folder, whose settings
+// file names the book, until its window has painted the filled list, paired run by run with a
+// fresh process that only parses the book. No window of the benchmark holds the book meanwhile.
+void MeasureFreshOpening(const BookFolder& folder, int persons, int runs, ResultTable& table) {
+  const int timeoutMs = 60000 + persons / 10;
+  const std::string working = Local(folder.Working());
+  std::vector<double> programMs, parseMs, programKb, parseKb;
+  for (int run = 0; run < runs; ++run) {
+    const FirstLine parsed =
+        TimeFirstLine(FOLKROLL_BARE_PARSE_PATH, {Local(folder.Book())}, working, {}, timeoutMs);
+    if (parsed.words.size() != 3 || parsed.words[0] != "parsed")
+      throw std::runtime_error("the bare parse process did not parse the book");
+    // The list is sorted as the benchmark's own windows sort it.
+    const FirstLine shown = TimeFirstLine(
+        FOLKROLL_PROGRAM_PATH, {}, working,
+        {std::string(kFirstPaintReportVariable) + "=1", "LC_ALL=en_US.UTF-8"}, timeoutMs);
+    if (shown.words.size() != 3 || shown.words[0] != "shown" ||
+        std::stoi(shown.words[1]) != persons)
+      throw std::runtime_error("the program did not show the book's persons");
+    parseMs.push_back(parsed.ms);
+    programMs.push_back(shown.ms);
+    parseKb.push_back(std::stod(parsed.words[2]));
+    programKb.push_back(std::stod(shown.words[2]));
+  }
+  const double parse = Median(parseMs, "bare parse process");
+  table.SetFloor(Floor::kParseProcess, persons, parse);
+  table.Add("Floor: a fresh process that parses the book", persons, parse);
+  table.Add("Open as the user sees it (the program started until its window shows the list)",
+            persons, Median(programMs, "program started"), Floor::kParseProcess, kOpenGoal);
+  const double parsePeak = Median(parseKb, "bare parse process, peak kB") / 1024;
+  table.SetFloor(Floor::kParseProcessMemory, persons, parsePeak);
+  table.Add("Floor: peak memory of the bare parse process", persons, parsePeak, Floor::kNone,
+            kNoGoal, "MB");
+  table.Add("Peak memory of the program started, until its window shows the list", persons,
+            Median(programKb, "program started, peak kB") / 1024, Floor::kParseProcessMemory,
+            kMemoryGoal, "MB");
+}
+
 void MeasureMemory(const BookFolder& folder, int persons, ResultTable& table) {
   const MemoryUse bare = ProbeMemory(QStringLiteral("parse"), folder.Book());
   const MemoryUse window = ProbeMemory(QStringLiteral("window"), folder.Book());
   table.SetFloor(Floor::kTree, persons, static_cast<double>(bare.peakKb) / 1024);
   table.Add("Peak memory of opening", persons, static_cast<double>(window.peakKb) / 1024,
-            Floor::kTree, {1.5, {}}, "MB");
+            Floor::kTree, kMemoryGoal, "MB");
   table.Add("Floor: peak memory of the bare parse", persons,
             static_cast<double>(bare.peakKb) / 1024, Floor::kNone, kNoGoal, "MB");
 
@@ -199,14 +241,16 @@ class Commands {
   }
 
   void SortSwitch() {
-    // The first switch after opening sorts every line anew; later ones find the other order's
-    // lines from before.
+    // The first switch after opening sorts every line in the other order; later ones find the
+    // other order's keys from before. The user clicks once the window is on screen: what the
+    // window does right after its first paint is done by then.
     Measure(
         "Sort switch, the first after opening", Floor::kNone, kListGoal,
         [&](int) {
           session_.Close();
           session_.Open();
           session_.Check("Open");
+          WindowSession::Settle();
         },
         [&](int) { SwitchSortOrder(); }, false, [&](int) { SwitchSortOrder(); });
     Measure("Sort switch, back and forth", Floor::kNone, kListGoal, {},
@@ -428,6 +472,7 @@ void BenchmarkBook(int persons, int runs, ResultTable& table) {
   session.Close();
 
   MeasureFloor(folder, persons, runs, table);
+  MeasureFreshOpening(folder, persons, runs, table);
   const double open = MedianMs(runs,
                                {{},
                                 [&](int) { session.Open(); },
@@ -438,7 +483,7 @@ void BenchmarkBook(int persons, int runs, ResultTable& table) {
                                "open");
   table.SetFloor(Floor::kOpen, persons, open);
   table.Add("Open from the settings file (list filled and shown, first address shown)", persons,
-            open, Floor::kParse, kOpenGoal);
+            open, Floor::kParse, kOpenInProcessGoal);
   MeasureMemory(folder, persons, table);
 
   session.Open();

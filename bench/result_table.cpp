@@ -44,6 +44,10 @@ const char* FloorName(Floor floor) {
       return "opening";
     case Floor::kBookMemory:
       return "opening's memory";
+    case Floor::kParseProcess:
+      return "bare parse process";
+    case Floor::kParseProcessMemory:
+      return "bare parse process's peak";
     case Floor::kNone:
       break;
   }

@@ -14,6 +14,8 @@ enum class Floor {
   kTree,   // peak memory of the bare pugixml parse
   kOpen,   // opening the book in the window, in the same run
   kBookMemory,  // peak memory of opening the book in the window
+  kParseProcess,        // a fresh process that parses the book file with pugixml, until parsed
+  kParseProcessMemory,  // the peak resident size of that process
 };
 
 // The goal at the goal size: a ratio to the floor, or a time in milliseconds when there is no

@@ -8,6 +8,17 @@
 
 namespace folkroll::bench {
 
+double Median(std::vector<double> values, const std::string& label) {
+  if (std::getenv("FOLKROLL_BENCH_VERBOSE") != nullptr) {
+    std::fprintf(stderr, "%s:", label.c_str());
+    for (double value : values) std::fprintf(stderr, " %.1f", value);
+    std::fprintf(stderr, "\n");
+  }
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 double MedianMs(int runs, const Runs& command, const std::string& label) {
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(runs));
@@ -19,14 +30,7 @@ double MedianMs(int runs, const Runs& command, const std::string& label) {
     times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     if (command.after) command.after(run);
   }
-  if (std::getenv("FOLKROLL_BENCH_VERBOSE") != nullptr) {
-    std::fprintf(stderr, "%s:", label.c_str());
-    for (double ms : times) std::fprintf(stderr, " %.1f", ms);
-    std::fprintf(stderr, " ms\n");
-  }
-  std::sort(times.begin(), times.end());
-  const std::size_t middle = times.size() / 2;
-  return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+  return Median(std::move(times), label);
 }
 
 }  // namespace folkroll::bench

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace folkroll::bench {
 
@@ -12,6 +13,10 @@ struct Runs {
   std::function<void(int)> body;
   std::function<void(int)> after;
 };
+
+// The median of values. With the environment variable FOLKROLL_BENCH_VERBOSE set, every value
+// is printed on standard error under label.
+double Median(std::vector<double> values, const std::string& label = {});
 
 // The median time of runs runs of the body, in milliseconds. With the environment variable
 // FOLKROLL_BENCH_VERBOSE set, every run's time is printed on standard error under label.

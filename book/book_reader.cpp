@@ -78,8 +78,8 @@ void DropBlankText(pugi::xml_node element) {
 }
 
 // Whitespace kept as the only content of an element belongs to text fields; in the elements that
-// hold fields it would stand beside the fields created later. The persons met on the way become
-// the tree's index of them.
+// hold fields it would stand beside the fields created later. The same walk gathers what the
+// person list needs first: the persons, which become the tree's index of them, and their names.
 void DropBlankContainerText(DocumentTree& tree) {
   const pugi::xml_node root = tree.Root();
   if (!IsElementNamed(root, "Folkroll")) return;
@@ -87,14 +87,23 @@ void DropBlankContainerText(DocumentTree& tree) {
   std::vector<pugi::xml_node> persons;
   for (pugi::xml_node person = root.first_child(); person; person = person.next_sibling())
     if (IsElementNamed(person, "Person")) persons.push_back(person);
+  std::vector<PersonNames> names(persons.size());
   for (std::size_t i = 0; i < persons.size(); ++i) {
     if (i + kPrefetchAhead < persons.size()) PrefetchItem(persons[i + kPrefetchAhead]);
     DropBlankText(persons[i]);
-    for (pugi::xml_node address = persons[i].first_child(); address;
-         address = address.next_sibling())
-      if (IsElementNamed(address, "Address")) DropBlankText(address);
+    PersonNamesReader reader;
+    for (pugi::xml_node child = persons[i].first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      if (NameMatches(child.name(), "Address")) {
+        DropBlankText(child);
+      } else if (!reader.Complete()) {
+        reader.Element(child);
+      }
+    }
+    names[i] = reader.Names();
   }
   tree.SeedIndex(root, "Person", std::move(persons));
+  tree.KeepReadNames(std::move(names));
 }
 
 // A file's bytes in memory from the parser's allocator, so that the tree can take them over.
@@ -179,10 +188,20 @@ bool IsNonXmlCodePoint(unsigned long codePoint) {
          codePoint == 0xFFFE || codePoint == 0xFFFF;
 }
 
-ReferenceScan ScanCharacterReferences(std::string_view text) {
-  ReferenceScan scan;
+// The offsets of every "&#" in text.
+std::vector<std::size_t> ReferenceStarts(std::string_view text) {
+  std::vector<std::size_t> starts;
   for (std::size_t at = text.find("&#"); at != std::string_view::npos;
-       at = text.find("&#", at + 2)) {
+       at = text.find("&#", at + 2))
+    starts.push_back(at);
+  return starts;
+}
+
+// Reads the references that start at the offsets starts of text, each at "&#".
+ReferenceScan ScanCharacterReferences(std::string_view text,
+                                      const std::vector<std::size_t>& starts) {
+  ReferenceScan scan;
+  for (const std::size_t at : starts) {
     std::size_t i = at + 2;
     const bool hex = i < text.size() && text[i] == 'x';
     if (hex) ++i;
@@ -211,8 +230,9 @@ ReferenceScan ScanCharacterReferences(std::string_view text) {
   return scan;
 }
 
-void CheckCharacterReferences(std::string_view text, DocumentTree& tree) {
-  const ReferenceScan scan = ScanCharacterReferences(text);
+void CheckCharacterReferences(std::string_view text, const std::vector<std::size_t>& starts,
+                              DocumentTree& tree) {
+  const ReferenceScan scan = ScanCharacterReferences(text, starts);
   if (scan.nulAt) FailAt(text, *scan.nulAt, "Invalid character reference");
   tree.mayHoldNonXmlCharacters = scan.nonXml;
 }
@@ -240,8 +260,9 @@ std::string ReadFailureText(std::string_view reason, int line, std::string_view 
 }
 
 void ParseBook(std::string_view bytes, DocumentTree& tree) {
-  if (IsPlainUtf8Book(bytes)) {
-    CheckCharacterReferences(bytes, tree);
+  std::vector<std::size_t> references;
+  if (IsPlainUtf8Book(bytes, &references)) {
+    CheckCharacterReferences(bytes, references, tree);
     const pugi::xml_parse_result result = tree.document.load_buffer(
         bytes.data(), bytes.size(), kBookParseOptions, pugi::encoding_utf8);
     FinishParse(tree, result, PlainUtf8Encoding(), [bytes] { return std::string(bytes); });
@@ -250,7 +271,7 @@ void ParseBook(std::string_view bytes, DocumentTree& tree) {
   const DecodedText decoded = DecodeBookBytes(bytes);
   if (!decoded.error.empty()) FailAt(decoded.text, decoded.text.size(), decoded.error);
   const std::string& text = decoded.text;
-  CheckCharacterReferences(text, tree);
+  CheckCharacterReferences(text, ReferenceStarts(text), tree);
   const pugi::xml_parse_result result =
       tree.document.load_buffer(text.data(), text.size(), kBookParseOptions, pugi::encoding_utf8);
   FinishParse(tree, result, decoded.encoding, [&text] { return text; });
@@ -259,13 +280,15 @@ void ParseBook(std::string_view bytes, DocumentTree& tree) {
 void ReadBookFile(const std::string& fileName, DocumentTree& tree) {
   FileBytes bytes;
   ReadWholeFile(fileName, bytes);
-  if (!bytes.regularFile || !IsPlainUtf8Book(bytes.View())) {
+  // One pass checks the UTF-8 and finds the character references.
+  std::vector<std::size_t> references;
+  if (!bytes.regularFile || !IsPlainUtf8Book(bytes.View(), &references)) {
     ParseBook(bytes.View(), tree);
     return;
   }
   // Most books: the tree takes the file's bytes over and is parsed in them, with no copy. The
   // parser changes them, so a failure is shown on the file read again.
-  CheckCharacterReferences(bytes.View(), tree);
+  CheckCharacterReferences(bytes.View(), references, tree);
   const std::size_t size = bytes.View().size();
   const pugi::xml_parse_result result = tree.document.load_buffer_inplace_own(
       bytes.Release(), size, kBookParseOptions, pugi::encoding_utf8);

@@ -25,6 +25,7 @@ bool DocumentTree::InBook(pugi::xml_node node) const {
 }
 
 void DocumentTree::Changed(pugi::xml_node node) {
+  DropReadNames();
   if (InBook(node)) ++changeCount;
 }
 

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "book/person_names.h"
 #include "book/regional_settings.h"
 #include "book/text_encoding.h"
 
@@ -57,6 +59,14 @@ struct DocumentTree {
   void SeedIndex(pugi::xml_node parent, const std::string& itemName,
                  std::vector<pugi::xml_node> items);
 
+  // The names of the persons of the seeded index, which the reader gathered on its walk, for the
+  // first reading of all names; any change to the tree drops them, as they point into it.
+  void KeepReadNames(std::vector<PersonNames> names) { readNames_ = std::move(names); }
+  std::vector<PersonNames> TakeReadNames() { return std::exchange(readNames_, {}); }
+  void DropReadNames() {
+    if (!readNames_.empty()) readNames_ = {};
+  }
+
  private:
   struct IndexKey {
     const void* parent;
@@ -72,6 +82,7 @@ struct DocumentTree {
   pugi::xml_node removed_;
   std::unordered_map<IndexKey, std::weak_ptr<ItemIndex>, IndexKeyHash> indexes_;
   std::shared_ptr<ItemIndex> seeded_;
+  std::vector<PersonNames> readNames_;
   std::size_t purgeAt_ = 64;
 };
 

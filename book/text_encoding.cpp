@@ -111,10 +111,18 @@ std::uint64_t StopBytes(std::uint64_t word, bool stopAtNul) {
   return (word | nulBytes) & kHighBits;
 }
 
+// The bytes of word equal to byte; the lowest byte so marked is exact.
+std::uint64_t BytesEqualTo(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t differences = word ^ (kLowBits * byte);
+  return (differences - kLowBits) & ~differences & kHighBits;
+}
+
 // The length of the longest start of bytes that is valid UTF-8 and, with stopAtNul, holds no NUL.
 // Books are mostly ASCII: runs of it are skipped eight bytes at a time, with letters of two bytes
-// in between.
-std::size_t ValidUtf8Length(std::string_view bytes, bool stopAtNul) {
+// in between. With references, the offset of every "&#" met on the way is added to it, so that
+// the character references need no pass of their own.
+std::size_t ValidUtf8Length(std::string_view bytes, bool stopAtNul,
+                            std::vector<std::size_t>* references = nullptr) {
   const std::size_t size = bytes.size();
   const char* data = bytes.data();
   std::size_t pos = 0;
@@ -123,7 +131,9 @@ std::size_t ValidUtf8Length(std::string_view bytes, bool stopAtNul) {
       for (; pos + 8 <= size; pos += 8) {
         std::uint64_t word;
         std::memcpy(&word, data + pos, sizeof word);
-        if (const std::uint64_t stop = StopBytes(word, stopAtNul)) {
+        const std::uint64_t stop =
+            StopBytes(word, stopAtNul) | (references != nullptr ? BytesEqualTo(word, '&') : 0);
+        if (stop != 0) {
           pos += static_cast<std::size_t>(std::countr_zero(stop)) / 8;
           break;
         }
@@ -133,6 +143,8 @@ std::size_t ValidUtf8Length(std::string_view bytes, bool stopAtNul) {
     const auto lead = static_cast<unsigned char>(data[pos]);
     if (lead == 0 && stopAtNul) return pos;
     if (lead < 0x80) {
+      if (lead == '&' && references != nullptr && pos + 1 < size && data[pos + 1] == '#')
+        references->push_back(pos);
       ++pos;
     } else if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < size &&
                (static_cast<unsigned char>(data[pos + 1]) & 0xC0) == 0x80) {
@@ -295,14 +307,14 @@ TextEncoding PlainUtf8Encoding() {
   return utf8;
 }
 
-bool IsPlainUtf8Book(std::string_view bytes) {
+bool IsPlainUtf8Book(std::string_view bytes, std::vector<std::size_t>* references) {
   if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
       bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("<\0?\0", 4)) ||
       bytes.starts_with(std::string_view("\0<\0?", 4)))
     return false;
   const std::optional<TextEncoding> encoding = EncodingNamed(DeclaredEncodingName(bytes));
   return encoding && encoding->kind != TextEncoding::Kind::kEightBit &&
-         ValidUtf8Length(bytes, true) == bytes.size();
+         ValidUtf8Length(bytes, true, references) == bytes.size();
 }
 
 DecodedText DecodeBookBytes(std::string_view bytes) {

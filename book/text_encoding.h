@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace folkroll::detail {
 
@@ -44,7 +45,9 @@ DecodedText DecodeBookBytes(std::string_view bytes);
 TextEncoding PlainUtf8Encoding();
 // True when DecodeBookBytes would take bytes as they are, without a fault: UTF-8 without a byte
 // order mark or a NUL, whose declaration names no other encoding. Such bytes are parsed in place.
-bool IsPlainUtf8Book(std::string_view bytes);
+// With references, the offsets of every "&#" are added to it on the same pass (all of them when
+// the answer is true).
+bool IsPlainUtf8Book(std::string_view bytes, std::vector<std::size_t>* references = nullptr);
 
 // Encodes UTF-8 text. A character an 8-bit encoding lacks is written as a character reference
 // (&#NNN;), which is only correct in character data and attribute values; callers make sure that

@@ -5,6 +5,7 @@
 
 #include "book/atomic_file.h"
 #include "book/book_error.h"
+#include "book/book_preload.h"
 #include "book/book_reader.h"
 #include "book/book_writer.h"
 #include "book/document_tree.h"
@@ -38,12 +39,16 @@ bool TXMLDocument::Active() const {
 
 void TXMLDocument::Open() {
   if (tree_) return;
-  auto tree = std::make_shared<detail::DocumentTree>();
-  tree->settings = settings_;
-  if (!fileName_.empty()) {
-    detail::ReadBookFile(fileName_, *tree);
-    tree->readFromFile = true;
+  std::shared_ptr<detail::DocumentTree> tree;
+  if (!fileName_.empty()) tree = detail::TakeTreeReadAhead(fileName_);
+  if (!tree) {
+    tree = std::make_shared<detail::DocumentTree>();
+    if (!fileName_.empty()) {
+      detail::ReadBookFile(fileName_, *tree);
+      tree->readFromFile = true;
+    }
   }
+  tree->settings = settings_;
   tree_ = std::move(tree);
 }
 

@@ -64,6 +64,7 @@ std::optional<std::string> XmlSafeText(std::string_view text) {
 
 void ReplaceNonXmlCharacters(DocumentTree& tree) {
   if (!tree.mayHoldNonXmlCharacters) return;
+  tree.DropReadNames();
   struct Walker : pugi::xml_tree_walker {
     bool for_each(pugi::xml_node& node) override {
       MakeXmlSafe(node.value(), [&node](const char* safe) { node.set_value(safe); });

@@ -229,6 +229,8 @@ void TFormMain::ConnectHandlers() {
   connect(EditSearch, &TSearchBox::downPressed, this, Guard(&TFormMain::EditSearchDown));
   // Enter on the list opens the selected person as a double-click does.
   connect(ListBox, &TListBox::rowEntered, this, Guard(&TFormMain::ListBoxDblClick));
+  // Queued: the work waits until the frame the list belongs to is on screen.
+  connect(ListBox, &TListBox::painted, this, Guard(&TFormMain::ListPainted), Qt::QueuedConnection);
   connect(PageControl, &QTabWidget::currentChanged, this, &TFormMain::OnPageSwitched);
 
   // toggled, not clicked: a tick set by the program runs the handler too.

@@ -137,6 +137,8 @@ class TFormMain : public QMainWindow {
 
   // The person list and the page switches (form_main_list.cpp).
   void FillPersonList(bool byLastName);
+  // After the list of a newly opened book is on screen: readies the other sort order's keys.
+  void ListPainted();
   void RadioGroupSortClick();
   void ListBoxDblClick();
   // Runs before PageControlChange when the user switches pages; pageLeft is the page left. False
@@ -285,6 +287,10 @@ class TFormMain : public QMainWindow {
   // Ticks Show All and, when it was not ticked, runs its handler at once: a failure there ends
   // the command that ticks it.
   void TickShowAll();
+  // The index entries of the book's persons in one sort order, unsorted. With readableOnly, the
+  // persons whose names only the getters read (creating a missing field) are left out and the
+  // book stays unchanged.
+  std::vector<PersonIndex::Entry> ListEntries(bool byLastName, bool readableOnly);
   // Selects the list row of personNo; the selection stays when it is not listed.
   void SelectPersonRow(int personNo);
   // Where the file dialogs for books start: the open book's folder, else the working folder.
@@ -321,6 +327,8 @@ class TFormMain : public QMainWindow {
   bool FEdited = false;
   QString FBookFileName;
   PersonIndex FNameIndex;
+  // Set when a book was opened: the other sort order's keys are made once the list is shown.
+  bool FOtherOrderPending = false;
   PersonFilter FFilter;
   // The rows of FNameIndex the list shows, row for row.
   std::vector<int> FShownRows;

@@ -30,16 +30,9 @@ void TFormMain::FormCreate() {
   // An empty list, with its hint while no book is open.
   FillPersonList(RadioGroupSort->ItemIndex() == 0);
   // A book named on the command line is opened this time only; the settings stay as they are.
-  if (!startBook_.isEmpty()) {
-    FBookFileName = startBook_;
-    LoadBook(FBookFileName);
-    return;
-  }
-  const QString settingsFile = SettingsFilePath();
-  if (!QFileInfo(settingsFile).isFile()) return;
-  const QStringList lines = ReadTextLines(settingsFile);
-  FBookFileName = BookPathFromSettings(
-      settingsFile, SettingsValue(lines, QString::fromLatin1(kBookFileKey)).value_or(QString()));
+  const std::optional<QString> book = StartupBookFile(startBook_);
+  if (!book) return;
+  FBookFileName = *book;
   LoadBook(FBookFileName);
 }
 
@@ -58,6 +51,7 @@ bool TFormMain::LoadBook(const QString& fileName) {
   }
   FFilter.BookReplaced();
   FillPersonList(RadioGroupSort->ItemIndex() == 0);
+  FOtherOrderPending = true;
   if (ListBox->count() > 0) {
     FPersonNo = PersonNoOfRow(0);
     FAddrNo = 0;

@@ -1,23 +1,57 @@
 // The person list, its sort order, opening a person and the page switches, Delete Record.
+#include "book/person_names.h"
 #include "mainwindow/form_main.h"
+#include "platform/in_slices.h"
 #include "platform/text8.h"
 
 namespace folkroll {
 
-void TFormMain::FillPersonList(bool byLastName) {
-  FNameIndex.Clear();
-  if (FBook) {
-    const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
-    const int count = persons->Count();
-    FNameIndex.Reserve(count);
-    for (int personNo = 0; personNo < count; ++personNo) {
-      const std::shared_ptr<IXMLPersonType> person = persons->Items(personNo);
+std::vector<PersonIndex::Entry> TFormMain::ListEntries(bool byLastName, bool readableOnly) {
+  const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
+  const auto count = static_cast<std::size_t>(persons->Count());
+  std::vector<PersonNames> names = ReadAllPersonNames(*FBook);
+  if (names.size() != count) names.assign(count, {});
+  std::vector<PersonIndex::Entry> entries(count);
+  std::vector<char> listed(count, 0);
+  if (!readableOnly) {
+    for (std::size_t personNo = 0; personNo < count; ++personNo) {
+      if (names[personNo].readable) continue;
+      const std::shared_ptr<IXMLPersonType> person = persons->Items(static_cast<int>(personNo));
       // Read in this order: each read creates its field where it is missing.
       const std::string firstName = person->FirstName();
       const std::string middle = person->Middle();
       const std::string lastName = person->LastName();
-      FNameIndex.Add(BookDisplayName(firstName, middle, lastName, byLastName), personNo);
+      entries[personNo] = {BookDisplayName(firstName, middle, lastName, byLastName),
+                           static_cast<int>(personNo)};
+      listed[personNo] = 1;
     }
+  }
+  // The other names only need reading, which many threads may do at once.
+  InSlices(count, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t personNo = begin; personNo < end; ++personNo) {
+      const PersonNames& known = names[personNo];
+      if (!known.readable) continue;
+      entries[personNo] = {
+          BookDisplayName(known.firstName, known.middle, known.lastName, byLastName),
+          static_cast<int>(personNo)};
+      listed[personNo] = 1;
+    }
+  });
+  if (readableOnly) {
+    std::size_t kept = 0;
+    for (std::size_t personNo = 0; personNo < count; ++personNo)
+      if (listed[personNo] != 0) entries[kept++] = std::move(entries[personNo]);
+    entries.resize(kept);
+  }
+  return entries;
+}
+
+void TFormMain::FillPersonList(bool byLastName) {
+  FNameIndex.Clear();
+  // A list built now has the keys it needs; the other order's are made after a book is opened.
+  FOtherOrderPending = false;
+  if (FBook) {
+    FNameIndex.Assign(ListEntries(byLastName, false));
     FNameIndex.Sort();
   }
   ShowListRows();
@@ -26,6 +60,12 @@ void TFormMain::FillPersonList(bool byLastName) {
       FBook ? QString()
             : QStringLiteral(
                   "No book is open. File > New Book starts one; File > Load Book opens one."));
+}
+
+void TFormMain::ListPainted() {
+  if (!FOtherOrderPending) return;
+  FOtherOrderPending = false;
+  if (FBook) FNameIndex.PrepareKeys(ListEntries(RadioGroupSort->ItemIndex() != 0, true));
 }
 
 void TFormMain::SelectPersonRow(int personNo) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "mainwindow/in_slices.h"
+#include "platform/in_slices.h"
 
 namespace folkroll {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -29,44 +29,63 @@ class PersonIndex {
     bool operator==(const Entry&) const = default;
   };
 
-  PersonIndex();
-  ~PersonIndex();
-  PersonIndex(PersonIndex&&) noexcept;
-  PersonIndex& operator=(PersonIndex&&) noexcept;
-
   void Clear() { entries_.clear(); }
-  void Reserve(int count) { entries_.reserve(count); }
+  void Reserve(int count) { entries_.reserve(static_cast<std::size_t>(count)); }
   void Add(QString name, int personNo) { entries_.push_back({std::move(name), personNo}); }
+  // Replaces every entry.
+  void Assign(std::vector<Entry> entries) { entries_ = std::move(entries); }
 
   // Sorts the entries by their lines "name=number", compared whole with letter case ignored by
-  // the locale's collation. The index remembers the keys and the order of its latest sort in each
-  // order, so a list rebuilt after a small change, or sorted back to the other order, only works
-  // on the lines that are new.
+  // the locale's collation. A line's collation key is made once: the index keeps the keys of its
+  // latest sort and of the one before in the other order, found again by their lines, so that a
+  // list rebuilt after a small change or sorted in the other order makes keys for new lines only.
   void Sort(const QLocale& locale = QLocale());
+  // Makes the keys of the lines of entries ahead of their sort: the other order's, made after the
+  // list is on screen so that the first switch to it finds them. The latest sort's keys stay.
+  void PrepareKeys(const std::vector<Entry>& entries, const QLocale& locale = QLocale());
 
   int Count() const { return static_cast<int>(entries_.size()); }
-  const Entry& At(int row) const { return entries_.at(row); }
+  const Entry& At(int row) const { return entries_.at(static_cast<std::size_t>(row)); }
   // The index line of a row: display name, "=", person number in decimal.
   QString Line(int row) const;
   // The display names, row for row.
   QStringList Names() const;
 
  private:
-  class SortMemory;
-  struct SortWork;
-  // The share of a sample of the entries whose lines memory holds.
-  double MatchShare(SortMemory& memory) const;
-  // Takes from memory the keys of the lines it holds (the keys themselves when takeKeys is set,
-  // else copies) and their order there.
-  void Recall(SortMemory* memory, bool takeKeys, SortWork& work);
-  // Makes the missing keys, sorts the new lines and merges them with the kept ones.
-  void SortRows(const QLocale& locale, SortWork& work) const;
-  // Writes the sorted lines into memory, a new sort of it.
-  void Remember(SortMemory& memory, SortWork& work) const;
+  // The keys of the lines of one sort, all in one buffer, found by person number and name.
+  struct KeySet {
+    struct Slot {
+      QString name;
+      std::size_t offset = 0;
+      std::uint32_t length = 0;  // 0: no key
+    };
+    bool made = false;
+    QLocale locale;
+    std::vector<std::uint8_t> bytes;
+    std::vector<Slot> byPerson;
+
+    // The slot holding entry's line, or null.
+    const Slot* Find(const Entry& entry) const;
+  };
+
+  // A row's key during a sort: where it lies in its set, and its first bytes as one number.
+  struct SortItem {
+    std::uint64_t prefix = 0;
+    std::size_t offset = 0;
+    std::uint32_t length = 0;
+    std::uint32_t row = 0;
+  };
+
+  // The keys of the lines of entries in a new set, taken from the kept sets where they hold them
+  // and made on all cores where not; hits counts the lines found in each kept set. With items,
+  // also each row's place in the new set.
+  KeySet Collect(const std::vector<Entry>& entries, const QLocale& locale,
+                 std::array<std::size_t, 2>& hits, std::vector<SortItem>* items);
 
   std::vector<Entry> entries_;
-  // The latest sort, and the latest one of the other order.
-  std::array<std::unique_ptr<SortMemory>, 2> memories_;
+  std::array<KeySet, 2> keySets_;
+  // The set of the latest sort; the other holds the other order's keys.
+  std::size_t latest_ = 0;
 };
 
 }  // namespace folkroll

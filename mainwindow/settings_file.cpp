@@ -80,4 +80,13 @@ void RecordBookInSettings(const QString& bookPath) {
   WriteTextLines(settingsFile, lines);
 }
 
+std::optional<QString> StartupBookFile(const QString& startBook) {
+  if (!startBook.isEmpty()) return startBook;
+  const QString settingsFile = SettingsFilePath();
+  if (!QFileInfo(settingsFile).isFile()) return std::nullopt;
+  const QStringList lines = ReadTextLines(settingsFile);
+  return BookPathFromSettings(
+      settingsFile, SettingsValue(lines, QString::fromLatin1(kBookFileKey)).value_or(QString()));
+}
+
 }  // namespace folkroll

@@ -33,6 +33,10 @@ QString SettingsFilePath();
 // The working folder's file is read as it stands, its value taken as it is.
 QString BookPathFromSettings(const QString& settingsFile, const QString& value);
 
+// The book the window opens at start: startBook when it is given (the command line's), else the
+// book the settings file names; none without a settings file.
+std::optional<QString> StartupBookFile(const QString& startBook);
+
 // Records bookPath in the settings file as the book to open at the next start, keeping its other
 // lines. The config folder's file is made, with its folder, when it does not exist yet. Fails with
 // "Cannot create file <name>" when it cannot be written.

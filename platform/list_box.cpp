@@ -82,6 +82,7 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
 
 void TListBox::paintEvent(QPaintEvent* event) {
   QListView::paintEvent(event);
+  emit painted();
   if (placeholder_.isEmpty() || model_.rowCount() > 0) return;
   QPainter painter(viewport());
   QColor color = palette().color(QPalette::PlaceholderText);

@@ -68,6 +68,8 @@ class TListBox : public QListView {
   void rowDoubleClicked();
   // The user pressed Enter on the selected row.
   void rowEntered();
+  // The list was painted.
+  void painted();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;

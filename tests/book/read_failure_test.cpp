@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NulDecimalReferenceInAnAttribute",
                     "<Folkroll><Person><Address AddrType=\"&#00;\"/></Person></Folkroll>",
                     "Invalid character reference", 1, "<Folkroll><Person><Address AddrType=\"&#0"},
+        FailureCase{"NulReferenceAfterLettersAndReferences",
+                    "<Folkroll>\n\n<Remark>ÅÄ &amp; &#65;&#x1F600; &#x00;</Remark></Folkroll>",
+                    "Invalid character reference", 3,
+                    "<Remark>ÅÄ &amp; &#65;&#x1F600; &#x00;</"},
         FailureCase{"UnsupportedEncoding",
                     "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<Folkroll/>",
                     "Unsupported encoding \"Shift_JIS\"", 1,
@@ -78,6 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OddUtf16Length", std::string("\xFF\xFE<\0F\0/\0>\0\n", 11),
                     "Invalid byte sequence for encoding UTF-16", 1, "<F/>"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The reader looks for references while it checks the bytes eight at a time: one is found
+// wherever it starts in such a group.
+TEST(ReadFailure, ANulReferenceIsFoundAtEveryOffset) {
+  test::TempFolder folder;
+  for (int pad = 0; pad < 9; ++pad) {
+    const std::string line = "<Remark>" + std::string(static_cast<std::size_t>(pad), 'x') + "&#0;";
+    test::WriteBytes(folder.File("book.xml"), "<Folkroll>\n" + line + "</Remark></Folkroll>");
+    TXMLDocument document;
+    document.SetFileName(folder.File("book.xml"));
+    EXPECT_EQ(FailureText([&] { document.Open(); }),
+              "Invalid character reference\r\nLine: 2\r\n" + (line + "</Remark></Folkroll>").substr(0, 40))
+        << "pad " << pad;
+  }
+}
 
 TEST(ReadFailure, AFileThatCannotBeReadGivesTheSystemsReasonAtLineZero) {
   test::TempFolder folder;

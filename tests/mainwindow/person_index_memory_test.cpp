@@ -1,5 +1,5 @@
-// The person index remembers its latest sorts to rebuild the list quickly; whatever it remembers,
-// every sort must give exactly the order a fresh index gives.
+// The person index keeps the collation keys of its latest sorts to rebuild the list quickly;
+// whatever it keeps, every sort must give exactly the order a fresh index gives.
 #include <gtest/gtest.h>
 
 #include <QCollator>
@@ -34,13 +34,19 @@ class PersonIndexMemoryTest : public testing::TestWithParam<QLocale> {
   }
   Person RandomPerson() { return {RandomName(), RandomName(), RandomName()}; }
 
-  static void Fill(PersonIndex& index, const std::vector<Person>& persons, bool byLastName) {
-    index.Clear();
+  static std::vector<PersonIndex::Entry> EntriesOf(const std::vector<Person>& persons,
+                                                   bool byLastName) {
+    std::vector<PersonIndex::Entry> entries;
     for (std::size_t personNo = 0; personNo < persons.size(); ++personNo) {
       const Person& person = persons[personNo];
-      index.Add(DisplayName(person.first, person.middle, person.last, byLastName),
-                static_cast<int>(personNo));
+      entries.push_back({DisplayName(person.first, person.middle, person.last, byLastName),
+                         static_cast<int>(personNo)});
     }
+    return entries;
+  }
+
+  static void Fill(PersonIndex& index, const std::vector<Person>& persons, bool byLastName) {
+    index.Assign(EntriesOf(persons, byLastName));
   }
 
   static std::vector<PersonIndex::Entry> Entries(const PersonIndex& index) {
@@ -59,7 +65,7 @@ TEST_P(PersonIndexMemoryTest, EverySortEqualsAFreshSort) {
   bool byLastName = true;
   for (int step = 0; step < 200; ++step) {
     // What the window does between two rebuilds of its list.
-    switch (Pick(5)) {
+    switch (Pick(6)) {
       case 0:
         persons.push_back(RandomPerson());
         break;
@@ -72,6 +78,10 @@ TEST_P(PersonIndexMemoryTest, EverySortEqualsAFreshSort) {
         break;
       case 3:
         byLastName = !byLastName;
+        break;
+      case 4:
+        // What the window does once a new list is on screen.
+        remembering.PrepareKeys(EntriesOf(persons, !byLastName), GetParam());
         break;
       default:
         break;

@@ -13,7 +13,9 @@ namespace folkroll {
 inline std::size_t SliceCount(std::size_t count) {
   constexpr std::size_t kParallelFrom = 4096;
   if (count < kParallelFrom) return 1;
-  return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 4);
+  // Asked once: the system reads a file to answer.
+  static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::min<std::size_t>(cores, 4);
 }
 
 // The start of slice number slice of count items; slice SliceCount(count) is the end.
@@ -21,15 +23,15 @@ inline std::size_t SliceStart(std::size_t count, std::size_t slice) {
   return count * slice / SliceCount(count);
 }
 
-// Runs work(begin, end) over [0, count) in SliceCount slices, one per thread; the calling thread
-// takes the last slice. The first exception of any slice is passed on.
+// Runs work(slice, begin, end) over [0, count) in SliceCount slices, one per thread; the calling
+// thread takes the last slice. The first exception of any slice is passed on.
 template <class Work>
-void InSlices(std::size_t count, const Work& work) {
+void InNumberedSlices(std::size_t count, const Work& work) {
   const std::size_t slices = SliceCount(count);
   std::vector<std::exception_ptr> failures(slices);
   auto run = [&](std::size_t slice) {
     try {
-      work(SliceStart(count, slice), SliceStart(count, slice + 1));
+      work(slice, SliceStart(count, slice), SliceStart(count, slice + 1));
     } catch (...) {
       failures[slice] = std::current_exception();
     }
@@ -40,6 +42,14 @@ void InSlices(std::size_t count, const Work& work) {
   for (std::thread& helper : helpers) helper.join();
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
+}
+
+// Runs work(begin, end) over [0, count) in the same slices.
+template <class Work>
+void InSlices(std::size_t count, const Work& work) {
+  InNumberedSlices(count, [&work](std::size_t, std::size_t begin, std::size_t end) {
+    work(begin, end);
+  });
 }
 
 // Sorts items on all cores: each slice apart, then the slices merged.

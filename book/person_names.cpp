@@ -1,0 +1,69 @@
+#include "book/person_names.h"
+
+#include "book/document_tree.h"
+#include "book/folkroll_types.h"
+#include "book/node_wrapper.h"
+#include "book/xml_names.h"
+
+namespace folkroll {
+
+namespace detail {
+
+void PersonNamesReader::Element(pugi::xml_node child) {
+  const char* name = child.name();
+  unsigned field = 0;
+  std::string_view* text = nullptr;
+  if (NameMatches(name, "FirstName")) {
+    field = 1;
+    text = &names_.firstName;
+  } else if (NameMatches(name, "Middle")) {
+    field = 2;
+    text = &names_.middle;
+  } else if (NameMatches(name, "LastName")) {
+    field = 4;
+    text = &names_.lastName;
+  }
+  // Only the first field of a name counts, as for the getters.
+  if (text == nullptr || (found_ & field) != 0) return;
+  found_ |= field;
+  const pugi::xml_node value = child.first_child();
+  if (!value) return;
+  if (value.type() != pugi::node_pcdata || value.next_sibling()) {
+    faulty_ = true;
+    return;
+  }
+  *text = value.value();
+}
+
+PersonNames PersonNamesReader::Names() const {
+  if (!Complete() || faulty_) return {};
+  PersonNames names = names_;
+  names.readable = true;
+  return names;
+}
+
+}  // namespace detail
+
+std::vector<PersonNames> ReadAllPersonNames(const IXMLFolkrollType& book) {
+  const auto* ref = dynamic_cast<const detail::NodeRef*>(&book);
+  if (ref == nullptr) return {};
+  detail::DocumentTree& tree = ref->Tree();
+  const std::shared_ptr<detail::ItemIndex> index = tree.IndexOf(ref->Node(), "Person");
+  const std::vector<pugi::xml_node>& persons = index->items;
+  std::vector<PersonNames> names = tree.TakeReadNames();
+  if (names.size() == persons.size()) return names;
+
+  names.resize(persons.size());
+  for (std::size_t i = 0; i < persons.size(); ++i) {
+    if (i + detail::kPrefetchAhead < persons.size())
+      detail::PrefetchItem(persons[i + detail::kPrefetchAhead]);
+    detail::PersonNamesReader reader;
+    for (pugi::xml_node child = persons[i].first_child(); child && !reader.Complete();
+         child = child.next_sibling())
+      if (child.type() == pugi::node_element) reader.Element(child);
+    names[i] = reader.Names();
+  }
+  return names;
+}
+
+}  // namespace folkroll
