@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "sync/sync_account.h"
+
 namespace folkroll {
 
 namespace {
@@ -65,7 +67,7 @@ DavClient::DavClient(QString user, QString password, int timeoutSeconds, QObject
   // they were refused, and the request then ends with 401.
   connect(&manager_, &QNetworkAccessManager::authenticationRequired, this,
           [this](QNetworkReply* reply, QAuthenticator* authenticator) {
-            if (reply->property(kAsked).toBool()) return;
+            if (reply->property(kAsked).toBool() || !MayCarryPassword(reply->url())) return;
             reply->setProperty(kAsked, true);
             authenticator->setUser(user_);
             authenticator->setPassword(password_);

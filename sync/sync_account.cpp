@@ -1,5 +1,6 @@
 #include "sync/sync_account.h"
 
+#include <QHostAddress>
 #include <QUrl>
 
 #include "book/book_error.h"
@@ -23,7 +24,18 @@ QString ServerAddress(const QString& text) {
   if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") ||
       url.host().isEmpty())
     throw BookError("The server's address must be an http or https URL");
+  // Over plain http the password would cross the network readable by anyone on the way.
+  if (!MayCarryPassword(url))
+    throw BookError("The server's address must be an https URL: over http the password would "
+                    "travel unencrypted (http is only for a server on this computer)");
   return CleanServerUrl(url).toString();
+}
+
+bool MayCarryPassword(const QUrl& url) {
+  if (url.scheme() == u"https") return true;
+  const QString host = url.host();
+  return url.scheme() == u"http" &&
+         (host == u"localhost" || QHostAddress(host).isLoopback());
 }
 
 QString AccountPassword(const SyncAccount& account) {

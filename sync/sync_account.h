@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 #include "book/sync_state.h"
@@ -11,9 +12,11 @@ namespace folkroll {
 // knows of the server; another one (server, user or address book) starts afresh.
 SyncState WithAccount(const std::optional<SyncState>& current, const SyncAccount& account);
 
-// Checks an address the user gave for a server: an http or https URL. Gives the address as the
+// Checks an address the user gave for a server: an https URL, or http to this computer. Gives the address as the
 // book keeps it (no credentials in it), or fails with BookError naming what is wrong.
 QString ServerAddress(const QString& text);
+// True for an address the password may be sent to: https, or http to this computer.
+bool MayCarryPassword(const QUrl& url);
 
 // The environment variable a script gives the password in.
 inline constexpr char kPasswordVariable[] = "FOLKROLL_CARDDAV_PASSWORD";

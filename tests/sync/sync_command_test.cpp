@@ -251,6 +251,20 @@ TEST_F(SyncCommandTest, CredentialsInTheServersAddressAreNeitherKeptNorShown) {
   EXPECT_FALSE(FileBytes(a_).contains(kAnnPassword.toUtf8()));
 }
 
+TEST_F(SyncCommandTest, APlainHttpServerElsewhereIsRefusedBeforeThePasswordLeaves) {
+  const QByteArray before = FileBytes(a_);
+  const ProgramRun run =
+      RunFolkroll({QStringLiteral("--sync"), a_, QStringLiteral("--server"),
+                   QStringLiteral("http://contacts.example.org/dav/"), QStringLiteral("--user"),
+                   kAnn},
+                  kAnnPassword);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, QStringLiteral("folkroll: The server's address must be an https URL: over "
+                                    "http the password would travel unencrypted (http is only for "
+                                    "a server on this computer)"));
+  EXPECT_EQ(FileBytes(a_), before);
+}
+
 TEST_F(SyncCommandTest, TheServerRootFindsTheAccountsOnlyAddressBook) {
   const QString own = RadicaleServer::NewAddressBook(kSolo, kSoloPassword, QStringLiteral("own"));
   const ProgramRun run = RunFolkroll({QStringLiteral("--sync"), a_, QStringLiteral("--server"),
