@@ -1,5 +1,4 @@
 // Import vCard, Export vCard and Export as vCard: the whole book, or one person, as vCard files.
-#include <QCoreApplication>
 #include <QFile>
 #include <functional>
 #include <system_error>
@@ -17,14 +16,16 @@ namespace {
 
 // Both dialogs start in the program's folder, as the other file commands do. The export's filters
 // are its choice of version, 4.0 first.
-FileDialogOptions ImportDialog() {
-  return {QCoreApplication::applicationDirPath(),
-          QStringLiteral("vCard (*.vcf)|*.vcf|All files (*.*)|*.*"), QStringLiteral("vcf")};
+// vCard files come and go beside the book: the program's own folder is no place for the user's
+// files once it is installed.
+FileDialogOptions ImportDialog(const QString& folder) {
+  return {folder, QStringLiteral("vCard (*.vcf)|*.vcf|All files (*.*)|*.*"),
+          QStringLiteral("vcf")};
 }
 
-FileDialogOptions ExportDialog() {
-  return {QCoreApplication::applicationDirPath(),
-          QStringLiteral("vCard 4.0 (*.vcf)|*.vcf|vCard 3.0 (*.vcf)|*.vcf"), QStringLiteral("vcf")};
+FileDialogOptions ExportDialog(const QString& folder) {
+  return {folder, QStringLiteral("vCard 4.0 (*.vcf)|*.vcf|vCard 3.0 (*.vcf)|*.vcf"),
+          QStringLiteral("vcf")};
 }
 
 std::string FileSystemName(const QString& fileName) {
@@ -44,7 +45,7 @@ QString ImportSummary(const VCardImportCounts& counts) {
 
 void TFormMain::ImportVCard1Click() {
   if (!FBook) return;
-  const std::optional<QString> chosen = dialogs_.OpenFile(ImportDialog());
+  const std::optional<QString> chosen = dialogs_.OpenFile(ImportDialog(BookFolder()));
   if (!chosen) return;
   if (GridEdited() && !SettleGridEdits()) return;
 
@@ -96,7 +97,7 @@ void TFormMain::ExportAsVCard1Click() {
 
 void TFormMain::ExportVCards(int personNo) {
   if (!FBook) return;
-  const std::optional<QString> chosen = dialogs_.SaveFile(ExportDialog());
+  const std::optional<QString> chosen = dialogs_.SaveFile(ExportDialog(BookFolder()));
   if (!chosen) return;
   const VCardVersion version =
       dialogs_.ChosenSaveFilter() == 1 ? VCardVersion::k30 : VCardVersion::k40;

@@ -20,6 +20,9 @@ TEST_F(VCardWindowTest, ExportsTheBookInTheChosenVersionAndKeepsTheUids) {
   const QString four = Export("friends.vcf", 0);
   EXPECT_EQ(dialogs_.calls.back().options.filter,
             "vCard 4.0 (*.vcf)|*.vcf|vCard 3.0 (*.vcf)|*.vcf");
+  // The dialog opens beside the book, not in the program's folder.
+  EXPECT_EQ(dialogs_.calls.back().options.initialFolder,
+            QFileInfo(Path("book_friends.xml")).absolutePath());
   EXPECT_TRUE(four.startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n")) << four.toStdString();
   EXPECT_EQ(four.count("BEGIN:VCARD"), 2);
   EXPECT_TRUE(four.contains("FN:Ann Smith\r\n"));
