@@ -412,15 +412,16 @@ bool FillAddress(AddressDraft& draft, const VCardProperty& property,
     draft.hasAdr = true;
     parts.resize(7);
     // A post office box and an extended address have no field; they lead the street lines.
-    // A street value holding line breaks is as many street lines.
+    // A street value holding line breaks (CR LF, CR or LF, as they are written out) is as many
+    // street lines.
     for (int part : {0, 1, 2}) {
       for (const std::string& value : parts[static_cast<std::size_t>(part)]) {
         std::size_t start = 0;
         while (start <= value.size()) {
-          std::size_t end = value.find('\n', start);
+          std::size_t end = value.find_first_of("\r\n", start);
           if (end == std::string::npos) end = value.size();
           if (end > start) address.streets.push_back(value.substr(start, end - start));
-          start = end + 1;
+          start = end + (value.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
       }
     }

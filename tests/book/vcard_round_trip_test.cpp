@@ -152,10 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "ADR;TYPE=home:;;Main St;;;;\r\nitem1.TEL:555\r\n"
                               "item1.EMAIL:a@example.org\r\nitem1.EMAIL:b@example.org\r\n"
                               "item1.X-ABLabel:Boat\r\nitem1.X-ABLabel:Car\r\n"},
-                      OddCard{"BlankAddressBeforeAFullOne",
-                              "ADR;HOME:\r\nADR;HOME:;;Main St;;;;\r\nREV:\r\nNOTE: \r\nNOTE: \r\n"},
+                      OddCard{
+                          "BlankAddressBeforeAFullOne",
+                          "ADR;HOME:\r\nADR;HOME:;;Main St;;;;\r\nREV:\r\nNOTE: \r\nNOTE: \r\n"},
                       OddCard{"SecondAddressOfAType",
                               "item1.ADR;TYPE=home:;;One;;;;\r\nADR;TYPE=home:;;Two;;;;\r\n"},
+                      OddCard{"StreetWithACarriageReturn", "ADR;TYPE=work:;;Suite 2\r630,Lane\r\n"},
                       OddCard{"UidWithALineBreak", "UID:a\\nb\r\n"}),
     [](const ::testing::TestParamInfo<OddCard>& info) { return info.param.name; });
 
