@@ -13,7 +13,7 @@ fixture=$2
 mode=$3
 
 if [ -z "${FOLKROLL_E2E_IN_XVFB:-}" ]; then
-  FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a -n $((100 + $$ % 800)) sh "$0" "$@"
+  FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" sh "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
 

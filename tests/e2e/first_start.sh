@@ -9,9 +9,10 @@ program=$1
 fixture=$2
 
 # The display number search starts at a number of this process's own: two xvfb-run -a started at
-# the same moment would otherwise both take the first free one.
+# the same moment would otherwise both take the first free one. -noreset keeps the display up when
+# one start of the program has ended and the next is connecting.
 if [ -z "${FOLKROLL_E2E_IN_XVFB:-}" ]; then
-  FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a -n $((100 + $$ % 800)) sh "$0" "$@"
+  FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x1024x24 -noreset" sh "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
 

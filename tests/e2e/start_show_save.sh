@@ -9,7 +9,7 @@ fixture=$2
 signal=${3:-TERM}
 
 if [ -z "${FOLKROLL_E2E_IN_XVFB:-}" ]; then
-  FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a sh "$0" "$@"
+  FOLKROLL_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
 
