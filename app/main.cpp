@@ -49,11 +49,10 @@ int RunWindow(int& argc, char** argv, const folkroll::CommandLine& command) {
   auto FormMain =
       std::make_unique<folkroll::TFormMain>(dialogs, urlOpener, regional, command.bookFile);
   dialogs.SetParent(FormMain.get());
-  auto FormPerson = std::make_unique<folkroll::TFormPerson>(dialogs, FormMain.get());
-  auto FormDoc = std::make_unique<folkroll::TFormDoc>(FormMain.get());
-  auto AboutBox = std::make_unique<folkroll::TAboutBox>(urlOpener, FormMain.get());
-  FormMain->SetFormPerson(FormPerson.get());
-  FormMain->SetHelpWindows(FormDoc.get(), AboutBox.get());
+  // The secondary windows belong to the main window, which deletes them with itself.
+  FormMain->SetFormPerson(new folkroll::TFormPerson(dialogs, FormMain.get()));
+  FormMain->SetHelpWindows(new folkroll::TFormDoc(FormMain.get()),
+                           new folkroll::TAboutBox(urlOpener, FormMain.get()));
 
   int result = 0;
   {
@@ -63,12 +62,11 @@ int RunWindow(int& argc, char** argv, const folkroll::CommandLine& command) {
     result = application.exec();
   }
 
-  // The main window goes while the application still runs, so the book's automatic save, and a
-  // message about its failure, can still show.
+  // The event loop can end without the window closing (the session ended under it): the book is
+  // then closed as when nobody can answer, so nothing typed is lost.
+  if (FormMain->isVisible()) FormMain->CloseUnattended();
+  // The windows go while the application still runs.
   dialogs.SetParent(nullptr);
-  AboutBox.reset();
-  FormDoc.reset();
-  FormPerson.reset();
   FormMain.reset();
   return result;
 }

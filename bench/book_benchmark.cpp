@@ -386,8 +386,8 @@ class Commands {
         "Add Record", Floor::kNone, kListGoal,
         [&](int run) {
           TFormPerson& form = session_.PersonForm();
-          form.PersonEditor->SetValue(QStringLiteral("First Name"), QStringLiteral("Added"));
-          form.PersonEditor->SetValue(QStringLiteral("Last Name"),
+          form.PersonEditor->SetValue(QString::fromLatin1(kFirstNameLabel), QStringLiteral("Added"));
+          form.PersonEditor->SetValue(QString::fromLatin1(kLastNameLabel),
                                       QStringLiteral("Person %1").arg(run));
           session_.Dialogs().AnswerYesNoCancel(Answer::Yes);
           // The user closes the entry window as soon as it is shown.

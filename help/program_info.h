@@ -1,15 +1,13 @@
 #pragma once
 
 // The program's name, version, home page and copyright, shown by the manual and About windows.
-// FOLKROLL_VERSION is set by the build from the project's version.
-#ifndef FOLKROLL_VERSION
-#error "FOLKROLL_VERSION must be defined by the build"
-#endif
 
 namespace folkroll {
 
 inline constexpr char kProgramName[] = "Folkroll";
-inline constexpr char kProgramVersion[] = FOLKROLL_VERSION;
+// The project's version, set by the build; only program_info.cpp sees it, so a new version
+// rebuilds one file.
+extern const char kProgramVersion[];
 inline constexpr char kHomePage[] = "https://folkroll.example.org/";
 // The home page as shown to the user, without the scheme.
 inline constexpr char kHomePageShown[] = "folkroll.example.org";

@@ -10,7 +10,8 @@
 
 namespace folkroll {
 
-// Labels of the address grid that other code looks up by name.
+// Labels of the address grid that other code looks up by name; the person entry window's grid
+// uses the name labels and kAddrTypeLabel too.
 inline constexpr char kTitleLabel[] = "Title";
 inline constexpr char kFirstNameLabel[] = "First Name";
 inline constexpr char kMiddleLabel[] = "Middle";
@@ -21,6 +22,7 @@ inline constexpr char kPhoneLabel[] = "Phone";
 inline constexpr char kEmailLabel[] = "E-mail";
 inline constexpr char kUrlLabel[] = "URL";
 inline constexpr char kModifiedLabel[] = "Modified";
+inline constexpr char kAddrTypeLabel[] = "AddrType";
 
 // What a row of the address grid shows.
 enum class RowKind {

@@ -1,10 +1,11 @@
 // The main window's components and menus, and the wiring of their events to the handlers.
 #include "mainwindow/form_main.h"
 
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <utility>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/text8.h"
 
@@ -40,13 +41,10 @@ TFormMain::TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSetti
   Guarded(dialogs_, [this] { FormCreate(); });
 }
 
+// The book was saved when the window closed (closeEvent); one still open here, because the window
+// was never closed, is saved by the document itself, quietly: a destructor shows no messages.
 TFormMain::~TFormMain() {
-  Guarded(dialogs_, [this] { FormDestroy(); });
-  try {
-    XMLDocAddr->Close();
-  } catch (const std::exception& failure) {
-    ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
-  }
+  FormDestroy();
 }
 
 void TFormMain::CreatePages() {
@@ -88,21 +86,28 @@ void TFormMain::CreateAddressPage() {
 
   PanelTop = new QFrame;
   PanelTop->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  PanelTop->setFixedHeight(33);
+  PanelTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-  CheckBoxShowAll = new QCheckBox(QStringLiteral("Show All"), PanelTop);
-  CheckBoxShowAll->setGeometry(8, 8, 73, 17);
+  CheckBoxShowAll = new QCheckBox(QStringLiteral("Show All"));
   CheckBoxShowAll->setToolTip(QStringLiteral("Show Available Fields"));
 
-  Label1 = new QLabel(QStringLiteral("Type:"), PanelTop);
-  Label1->move(88, 8);
+  Label1 = new QLabel(QStringLiteral("Type:"));
 
-  ComboBoxAddr = new QComboBox(PanelTop);
+  ComboBoxAddr = new QComboBox;
   ComboBoxAddr->setEditable(true);
   // Text typed into the edit field never becomes an entry: entries stand for addresses.
   ComboBoxAddr->setInsertPolicy(QComboBox::NoInsert);
-  ComboBoxAddr->setGeometry(128, 8, 145, ComboBoxAddr->sizeHint().height());
+  ComboBoxAddr->setMinimumWidth(145);
   ComboBoxAddr->setToolTip(QStringLiteral("Select Address, Right-click for more  "));
+
+  // A layout, not fixed places, so that larger fonts and scales widen the panel instead of
+  // clipping it; the type box takes the width left.
+  auto* panelLayout = new QHBoxLayout(PanelTop);
+  panelLayout->setContentsMargins(8, 4, 8, 4);
+  panelLayout->addWidget(CheckBoxShowAll);
+  panelLayout->addSpacing(4);
+  panelLayout->addWidget(Label1);
+  panelLayout->addWidget(ComboBoxAddr, 1);
 
   ValueAddrEditor = new TValueListEditor;
   ValueAddrEditor->SetTitles(QStringLiteral("Key"), QStringLiteral("Value"));

@@ -39,7 +39,9 @@ namespace folkroll {
 // The main window: owner of the open book, its person list and its address sheet. The components
 // are public members named as the user's help and the menus refer to them; every handler runs
 // inside the common error guard when Qt calls it.
+class AddressTextFile;
 class TFormPerson;
+struct NewPerson;
 class SyncSession;
 struct SyncOutcome;
 
@@ -51,8 +53,7 @@ class TFormMain : public QMainWindow {
   // empty, else the book the settings file names.
   TFormMain(Dialogs& dialogs, UrlOpener& urlOpener, const RegionalSettings& regional,
             const QString& startBook = QString(), QWidget* parent = nullptr);
-  // Runs FormDestroy, then closes a book still open with the automatic save; a failing save is
-  // shown as "Error occurred Saving: ...".
+  // Runs FormDestroy. The automatic save of the book belongs to closing the window (closeEvent).
   ~TFormMain() override;
 
   // Closes the window when nobody is there to answer (the process was asked to end): edits typed
@@ -180,7 +181,7 @@ class TFormMain : public QMainWindow {
 
   // Adding a person (form_main_person.cpp).
   void AddRecord1Click();
-  void AppendPerson();
+  void AppendPerson(const NewPerson& entered);
 
   // Street and phone lines, address types, further addresses (form_main_addr_commands.cpp).
   void AddStreetAddr1Click();
@@ -291,6 +292,16 @@ class TFormMain : public QMainWindow {
   // persons whose names only the getters read (creating a missing field) are left out and the
   // book stays unchanged.
   std::vector<PersonIndex::Entry> ListEntries(bool byLastName, bool readableOnly);
+  // Person personNo of the book, or null when there is no book or no such person; AddressAt the
+  // same for address addrNo of that person. The commands on the shown person or address do
+  // nothing without one, so they never act outside the lists.
+  std::shared_ptr<IXMLPersonType> PersonAt(int personNo) const;
+  std::shared_ptr<IXMLAddressType> AddressAt(int personNo, int addrNo) const;
+  // Import's steps: adding the file's person, or a further address to the person found; then
+  // filling that address and the grid from the file and storing them.
+  void AddImportedPerson(const AddressTextFile& file, const QString& type);
+  void AddImportedAddress(int personNo, QString type);
+  void FillImportedAddress(const AddressTextFile& file);
   // Selects the list row of personNo; the selection stays when it is not listed.
   void SelectPersonRow(int personNo);
   // Where the file dialogs for books start: the open book's folder, else the working folder.

@@ -11,26 +11,6 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-// Person personNo of book, or null when there is no book or no such person.
-std::shared_ptr<IXMLPersonType> PersonAt(const std::shared_ptr<IXMLFolkrollType>& book,
-                                         int personNo) {
-  if (!book) return nullptr;
-  const std::shared_ptr<IXMLPersonTypeList> persons = book->Person();
-  if (personNo < 0 || personNo >= persons->Count()) return nullptr;
-  return persons->Items(personNo);
-}
-
-// Address addrNo of person personNo, or null when any of them is missing. The commands on the
-// shown address do nothing without one, so they never act outside the lists.
-std::shared_ptr<IXMLAddressType> AddressAt(const std::shared_ptr<IXMLFolkrollType>& book,
-                                           int personNo, int addrNo) {
-  const std::shared_ptr<IXMLPersonType> person = PersonAt(book, personNo);
-  if (!person) return nullptr;
-  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
-  if (addrNo < 0 || addrNo >= addresses->Count()) return nullptr;
-  return addresses->Items(addrNo);
-}
-
 }  // namespace
 
 void TFormMain::FillNewAddress(IXMLAddressType& address, const QString& addrType) const {
@@ -55,7 +35,7 @@ void TFormMain::FillNewAddress(IXMLAddressType& address, const QString& addrType
 
 void TFormMain::AddAddressLine(std::shared_ptr<IXMLString_List> (IXMLAddressType::*lines)(),
                                const QString& caption, const QString& prompt) {
-  const std::shared_ptr<IXMLAddressType> address = AddressAt(FBook, FPersonNo, FAddrNo);
+  const std::shared_ptr<IXMLAddressType> address = AddressAt(FPersonNo, FAddrNo);
   if (!address) return;
   StoreAddress(FPersonNo, FAddrNo);
   // Whatever the user enters, also an empty answer, becomes a line, untrimmed; Cancel adds none.
@@ -76,7 +56,7 @@ void TFormMain::AddPhone1Click() {
 }
 
 void TFormMain::ChangeType1Click() {
-  const std::shared_ptr<IXMLAddressType> address = AddressAt(FBook, FPersonNo, FAddrNo);
+  const std::shared_ptr<IXMLAddressType> address = AddressAt(FPersonNo, FAddrNo);
   if (!address) return;
   const QString type = FromBook(address->AddrType());
   address->SetAddrType(ToBook(dialogs_.InputBox(QStringLiteral("Change address type"),
@@ -86,7 +66,7 @@ void TFormMain::ChangeType1Click() {
 }
 
 void TFormMain::AddNew1Click() {
-  const std::shared_ptr<IXMLPersonType> person = PersonAt(FBook, FPersonNo);
+  const std::shared_ptr<IXMLPersonType> person = PersonAt(FPersonNo);
   if (!person) return;
   const QString type =
       dialogs_.InputBox(QStringLiteral("Add new address"), QStringLiteral("Enter Address Type:"),
@@ -101,7 +81,7 @@ void TFormMain::AddNew1Click() {
 }
 
 void TFormMain::DeleteCurrent1Click() {
-  const std::shared_ptr<IXMLPersonType> person = PersonAt(FBook, FPersonNo);
+  const std::shared_ptr<IXMLPersonType> person = PersonAt(FPersonNo);
   if (!person) return;
   const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
   const int count = addresses->Count();

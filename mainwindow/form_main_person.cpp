@@ -8,18 +8,18 @@ namespace folkroll {
 void TFormMain::AddRecord1Click() {
   if (!FBook || FormPerson == nullptr) return;
   FormPerson->ShowModal();
-  if (FormPerson->FAccepted) AppendPerson();
+  if (FormPerson->FAccepted) AppendPerson(FormPerson->Entered());
 }
 
-void TFormMain::AppendPerson() {
-  if (!FBook || FormPerson == nullptr) return;
+void TFormMain::AppendPerson(const NewPerson& entered) {
+  if (!FBook) return;
   // The elements are created in this order, and so they stand in the book file.
   const std::shared_ptr<IXMLPersonType> person = FBook->Person()->Add();
-  person->SetFirstName(ToBook(FormPerson->FFirstName));
-  person->SetMiddle(ToBook(FormPerson->FMiddle));
-  person->SetLastName(ToBook(FormPerson->FLastName));
-  person->SetBirthday(ToBook(FormPerson->FBirthday));
-  FillNewAddress(*person->Address()->Add(), FormPerson->FAddrType);
+  person->SetFirstName(ToBook(entered.firstName));
+  person->SetMiddle(ToBook(entered.middle));
+  person->SetLastName(ToBook(entered.lastName));
+  person->SetBirthday(ToBook(entered.birthday));
+  FillNewAddress(*person->Address()->Add(), entered.addrType);
   // Ticking the box refills the sheet of the address shown so far, writing its placeholders; a
   // current person or address that no longer exists shows nothing.
   TickShowAll();

@@ -15,21 +15,9 @@ namespace {
 struct SheetTarget {
   std::shared_ptr<IXMLPersonType> person;
   std::shared_ptr<IXMLAddressType> address;
-  int addressCount = 0;
 
   RowTarget Rows() const { return {person.get(), address.get()}; }
 };
-
-SheetTarget FindTarget(IXMLFolkrollType& book, int personNo, int addrNo) {
-  SheetTarget target;
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
-  if (personNo < 0 || personNo >= persons->Count()) return target;
-  target.person = persons->Items(personNo);
-  const std::shared_ptr<IXMLAddressTypeList> addresses = target.person->Address();
-  target.addressCount = addresses->Count();
-  if (addrNo >= 0 && addrNo < target.addressCount) target.address = addresses->Items(addrNo);
-  return target;
-}
 
 // The caption shows the title as it is: Qt would take "[*]" in it for its modified mark.
 QString Caption(const QString& title) {
@@ -39,6 +27,21 @@ QString Caption(const QString& title) {
 
 }  // namespace
 
+std::shared_ptr<IXMLPersonType> TFormMain::PersonAt(int personNo) const {
+  if (!FBook) return nullptr;
+  const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
+  if (personNo < 0 || personNo >= persons->Count()) return nullptr;
+  return persons->Items(personNo);
+}
+
+std::shared_ptr<IXMLAddressType> TFormMain::AddressAt(int personNo, int addrNo) const {
+  const std::shared_ptr<IXMLPersonType> person = PersonAt(personNo);
+  if (!person) return nullptr;
+  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
+  if (addrNo < 0 || addrNo >= addresses->Count()) return nullptr;
+  return addresses->Items(addrNo);
+}
+
 void TFormMain::ShowAddress(int personNo, int addrNo) {
   // Every command that changes a person's texts shows or stores the person afterwards: here and in
   // StoreAddress the search learns of it.
@@ -47,10 +50,11 @@ void TFormMain::ShowAddress(int personNo, int addrNo) {
   ComboBoxAddr->clear();
   if (!FBook) return;
 
-  const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
+  const SheetTarget target{PersonAt(personNo), AddressAt(personNo, addrNo)};
   if (target.person) {
     const std::shared_ptr<IXMLAddressTypeList> addresses = target.person->Address();
-    for (int i = 0; i < target.addressCount; ++i) {
+    const int addressCount = addresses->Count();
+    for (int i = 0; i < addressCount; ++i) {
       ComboBoxAddr->addItem(FromBook(addresses->Items(i)->AddrType()));
     }
   }
@@ -127,7 +131,7 @@ void TFormMain::StoreAddress(int personNo, int addrNo) {
 bool TFormMain::WriteSheet(int personNo, int addrNo) {
   if (!FBook) return false;
   FFilter.PersonChanged(personNo);
-  const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
+  const SheetTarget target{PersonAt(personNo), AddressAt(personNo, addrNo)};
   bool namesChanged = false;
   if (target.person) {
     const RowTarget rows = target.Rows();

@@ -54,48 +54,53 @@ void TFormMain::Import1Click() {
   AddressTextFile file = AddressTextFile::Read(*chosen);
   const QString key = FileNameKey(file);
   // Refused before the search below, which may create missing name elements in the book.
-  QString type = file.TakeValue(kTypeLabel);
+  const QString type = file.TakeValue(kTypeLabel);
   const int found = FindPersonByName(key);
-
   if (found < 0) {
-    if (!FormPerson) return;
-    FormPerson->FFirstName = file.Value(QString::fromLatin1(kFirstNameLabel));
-    FormPerson->FMiddle = file.Value(QString::fromLatin1(kMiddleLabel));
-    FormPerson->FLastName = file.Value(QString::fromLatin1(kLastNameLabel));
-    FormPerson->FBirthday = file.Value(QString::fromLatin1(kBirthdayLabel));
-    FormPerson->FAddrType = type;
-    AppendPerson();
-    // The new person is the last one. It is not looked up by its key again: with Show All on,
-    // showing an address gives an empty middle name a blank, both the new person's (whose key then
-    // no longer matches) and that of the person shown before (whose key then may).
-    FPersonNo = FBook->Person()->Count() - 1;
-    // The new address keeps only the lines the file brings.
-    const std::shared_ptr<IXMLAddressType> first =
-        FBook->Person()->Items(FPersonNo)->Address()->Items(0);
-    first->Street()->Clear();
-    first->Phone()->Clear();
+    AddImportedPerson(file, type);
   } else {
-    FPersonNo = found;
-    const std::shared_ptr<IXMLAddressTypeList> addresses =
-        FBook->Person()->Items(FPersonNo)->Address();
-    const int count = addresses->Count();
-    QStringList types;
-    // One pass: each match lengthens the type that the later addresses are compared with.
-    for (int i = 0; i < count; ++i) {
-      types.append(FromBook(addresses->Items(i)->AddrType()));
-      if (types.back() == type) type += u'2';
-    }
-    types.append(type);
-    ComboBoxAddr->clear();
-    ComboBoxAddr->addItems(types);
-    // The imported address is the one the grid is about to show.
-    ComboBoxAddr->setCurrentIndex(count);
-    addresses->Add();
+    AddImportedAddress(found, type);
   }
-  FAddrNo = FBook->Person()->Items(FPersonNo)->Address()->Count() - 1;
+  FillImportedAddress(file);
+}
 
-  const std::shared_ptr<IXMLAddressType> imported =
-      FBook->Person()->Items(FPersonNo)->Address()->Items(FAddrNo);
+void TFormMain::AddImportedPerson(const AddressTextFile& file, const QString& type) {
+  AppendPerson({file.Value(QString::fromLatin1(kFirstNameLabel)),
+                file.Value(QString::fromLatin1(kMiddleLabel)),
+                file.Value(QString::fromLatin1(kLastNameLabel)),
+                file.Value(QString::fromLatin1(kBirthdayLabel)), type});
+  // The new person is the last one. It is not looked up by its key again: with Show All on,
+  // showing an address gives an empty middle name a blank, both the new person's (whose key then
+  // no longer matches) and that of the person shown before (whose key then may).
+  FPersonNo = FBook->Person()->Count() - 1;
+  FAddrNo = 0;
+  // The new address keeps only the lines the file brings.
+  const std::shared_ptr<IXMLAddressType> first = AddressAt(FPersonNo, FAddrNo);
+  first->Street()->Clear();
+  first->Phone()->Clear();
+}
+
+void TFormMain::AddImportedAddress(int personNo, QString type) {
+  FPersonNo = personNo;
+  const std::shared_ptr<IXMLAddressTypeList> addresses = PersonAt(personNo)->Address();
+  const int count = addresses->Count();
+  QStringList types;
+  // One pass: each match lengthens the type that the later addresses are compared with.
+  for (int i = 0; i < count; ++i) {
+    types.append(FromBook(addresses->Items(i)->AddrType()));
+    if (types.back() == type) type += u'2';
+  }
+  types.append(type);
+  ComboBoxAddr->clear();
+  ComboBoxAddr->addItems(types);
+  // The imported address is the one the grid is about to show.
+  ComboBoxAddr->setCurrentIndex(count);
+  addresses->Add();
+  FAddrNo = count;
+}
+
+void TFormMain::FillImportedAddress(const AddressTextFile& file) {
+  const std::shared_ptr<IXMLAddressType> imported = AddressAt(FPersonNo, FAddrNo);
   const QString streetLabel = QString::fromLatin1(kStreetAddrLabel);
   const QString phoneLabel = QString::fromLatin1(kPhoneLabel);
   // Street and phone lines are taken in the file's order, numbered or not; each becomes a line of

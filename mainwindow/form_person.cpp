@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "mainwindow/address_rows.h"
 #include "mainwindow/launch_targets.h"
 
 namespace folkroll {
@@ -9,11 +10,11 @@ namespace folkroll {
 namespace {
 
 // Labels of the grid's rows, in order; the values are read by label.
-const QString kFirstName = QStringLiteral("First Name");
-const QString kMiddle = QStringLiteral("Middle");
-const QString kLastName = QStringLiteral("Last Name");
-const QString kBirthday = QStringLiteral("Birthday");
-const QString kAddrType = QStringLiteral("AddrType");
+const QString kFirstName = QString::fromLatin1(kFirstNameLabel);
+const QString kMiddle = QString::fromLatin1(kMiddleLabel);
+const QString kLastName = QString::fromLatin1(kLastNameLabel);
+const QString kBirthday = QString::fromLatin1(kBirthdayLabel);
+const QString kAddrType = QString::fromLatin1(kAddrTypeLabel);
 
 // A grid row is this high, its 1-pixel grid line included.
 constexpr int kRowHeight = 18 + 1;
@@ -81,6 +82,10 @@ void TFormPerson::FormCloseQuery(bool& CanClose) {
   FLastName = lastName;
   FBirthday = birthday;
   FAddrType = addrType;
+}
+
+NewPerson TFormPerson::Entered() const {
+  return {FFirstName, FMiddle, FLastName, FBirthday, FAddrType};
 }
 
 void TFormPerson::reject() {

@@ -8,6 +8,16 @@
 
 namespace folkroll {
 
+// A person to add, with the type of its first address: what Add Record's entry window gives, and
+// what Import takes from an address file naming a person the book does not have.
+struct NewPerson {
+  QString firstName;
+  QString middle;
+  QString lastName;
+  QString birthday;
+  QString addrType;
+};
+
 // The person entry window of Add Record: first name, middle name, last name, birthday and the
 // first address's type in a five-row grid. It has no buttons; closing it asks "Add Record?".
 // Made once; the values typed stay from one use to the next.
@@ -24,6 +34,8 @@ class TFormPerson : public QDialog {
   // Every attempt to close the window comes here. Yes and No let it close, Cancel keeps it open;
   // Yes copies the five values, untrimmed, and accepts when any of them is non-blank.
   void FormCloseQuery(bool& CanClose);
+  // The five values as the last Yes copied them.
+  NewPerson Entered() const;
 
   TValueListEditor* PersonEditor;
 

@@ -7,6 +7,7 @@
 
 #include "book/book_error.h"
 #include "book_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace folkroll {
 namespace {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"FourDigitYearIsPadded", UsSettings(), Date(49, 1, 2), "1/2/0049"},
                     FormatCase{"MillisecondsAloneAreNoTime", UsSettings(),
                                Date(2004, 3, 7, 0, 0, 0, 5), "3/7/2004"}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+    test::CaseName());
 
 struct ParseCase {
   const char* name;
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"HourTwentyFour", UsSettings(), "11/27/2003 24:00", std::nullopt},
         ParseCase{"TwoDesignators", UsSettings(), "11/27/2003 PM 3:00 PM", std::nullopt},
         ParseCase{"WrongSeparator", GermanSettings(), "27/11/2003", std::nullopt}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(DateTimeRoundTrip, WhatIsWrittenReadsBackUnderTheSameSettings) {
   const TDateTime values[] = {Date(2003, 11, 27), Date(1999, 1, 2, 0, 0, 1),

@@ -8,6 +8,7 @@
 #include "book/folkroll_types.h"
 #include "book/xml_document.h"
 #include "book_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace folkroll {
 namespace {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         EightBitCase{"Latin1", "ISO-8859-1", "Zo\xEB", "Zoë", "Zoë Ω €", "Zo\xEB &#937; &#8364;"},
         EightBitCase{"Windows1252", "windows-1252", "\x80 5", "€ 5", "€ Ω ÿ", "\x80 &#937; \xFF"},
         EightBitCase{"AsciiLowerCaseName", "us-ascii", "plain", "plain", "Zoë", "Zo&#235;"}),
-    [](const testing::TestParamInfo<EightBitCase>& info) { return info.param.name; });
+    test::CaseName());
 
 TEST_F(EncodingTest, ACharacterTheDeclaredEncodingLacksOutsideTextFailsTheSave) {
   // Read as UTF-16 by its byte order mark, saved in the Latin-1 its declaration names, where the
@@ -131,9 +132,7 @@ TEST_P(Utf16Test, IsReadAndSavedWithItsByteOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16Test,
                          testing::Values(Utf16Case{"LittleEndian", false},
                                          Utf16Case{"BigEndian", true}),
-                         [](const testing::TestParamInfo<Utf16Case>& info) {
-                           return info.param.name;
-                         });
+                         test::CaseName());
 
 TEST_F(EncodingTest, TheDeclarationDecidesTheSavedEncoding) {
   // UTF-8 bytes under a declaration naming UTF-16 are saved as UTF-16, as declared.

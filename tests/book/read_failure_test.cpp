@@ -8,6 +8,7 @@
 #include "book/folkroll_types.h"
 #include "book/xml_document.h"
 #include "book_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace folkroll {
 namespace {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Invalid byte sequence for encoding windows-1252", 2, "<Folkroll>"},
         FailureCase{"OddUtf16Length", std::string("\xFF\xFE<\0F\0/\0>\0\n", 11),
                     "Invalid byte sequence for encoding UTF-16", 1, "<F/>"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    test::CaseName());
 
 // The reader looks for references while it checks the bytes eight at a time: one is found
 // wherever it starts in such a group.

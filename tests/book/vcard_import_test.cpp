@@ -11,6 +11,7 @@
 #include "book/vcard_reader.h"
 #include "book/xml_document.h"
 #include "book_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace folkroll {
 namespace {
@@ -190,9 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ShapedCard,
                                            ThreePointOhWithItemLabels(),
                                            TwoPointOneQuotedPrintable(), FoldedNoteOutsideAscii(),
                                            EmptyName()),
-                         [](const ::testing::TestParamInfo<Shaped>& info) {
-                           return info.param.name;
-                         });
+                         test::CaseName());
 
 TEST(VCardImport, UpdatesThePersonWithTheSameUidAndAddsTheRest) {
   TXMLDocument document(kSettings);

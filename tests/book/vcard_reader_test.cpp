@@ -6,6 +6,7 @@
 
 #include "book/vcard_reader.h"
 #include "book_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace folkroll {
 namespace {
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"UnknownCharset",
                 "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=x-klingon:a\r\nEND:VCARD\r\n",
                 "Line 3: the text is not valid in the character set x-klingon"}),
-    [](const ::testing::TestParamInfo<Refused>& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace folkroll

@@ -15,6 +15,7 @@
 #include "book/vcard_writer.h"
 #include "book/xml_document.h"
 #include "book_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace folkroll {
 namespace {
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "item1.ADR;TYPE=home:;;One;;;;\r\nADR;TYPE=home:;;Two;;;;\r\n"},
                       OddCard{"StreetWithACarriageReturn", "ADR;TYPE=work:;;Suite 2\r630,Lane\r\n"},
                       OddCard{"UidWithALineBreak", "UID:a\\nb\r\n"}),
-    [](const ::testing::TestParamInfo<OddCard>& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace folkroll

@@ -10,6 +10,7 @@
 
 #include "book/folkroll_types.h"
 #include "book_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace folkroll {
 namespace {
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto& book, auto&) { book.Person()->Items(0)->Address()->Insert(0); }, true},
         ChangeCase{"DeleteLine", [](auto&, auto& address) { address.Street()->Delete(0); }, true},
         ChangeCase{"ClearPersons", [](auto& book, auto&) { book.Person()->Clear(); }, true}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+    test::CaseName());
 
 TEST_F(XmlDocumentTest, ChangesThroughARemovedElementDoNotCount) {
   TXMLDocument document;

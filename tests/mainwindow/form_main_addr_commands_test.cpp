@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "tests/mainwindow/new_address.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -26,19 +27,6 @@ class AddrCommandTest : public WindowTest {
   void TearDown() override {
     EXPECT_EQ(dialogs_.errors, QStringList());
     WindowTest::TearDown();
-  }
-
-  // Chooses the person in the list and the address in the type box, as the user does.
-  void ShowPerson(int personNo, int addrNo = 0) {
-    for (int row = 0; row < window_->ListBox->count(); ++row) {
-      if (window_->PersonNoOfRow(row) == personNo) window_->ListBox->setCurrentRow(row);
-    }
-    window_->ListBoxDblClick();
-    ASSERT_EQ(window_->PersonNo(), personNo);
-    if (addrNo == 0) return;
-    window_->ComboBoxAddr->setCurrentIndex(addrNo);
-    window_->ComboBoxAddrChange();
-    ASSERT_EQ(window_->AddrNo(), addrNo);
   }
 
   QStringList RowsStartingWith(const QString& prefix) const {
@@ -155,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                {},
                                "</Address>"}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The value in the cell editor the user is still typing in is stored like any other.
 TEST_F(AddrCommandTest, AValueStillBeingTypedIsStored) {
@@ -219,9 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChangeTypeTest,
                                            TypeCase{"CancelKeepsTheType", std::nullopt, "Work"},
                                            TypeCase{"Empty", "", ""},
                                            TypeCase{"Untrimmed", " Old ", " Old "}),
-                         [](const ::testing::TestParamInfo<TypeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName());
 
 struct AddNewCase {
   const char* name;
@@ -273,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A type the person has already gives a second equal entry.
                       AddNewCase{"TypeTakenWithShowAllOn", "Home", true, "Home"},
                       AddNewCase{"Empty", "", false, ""}),
-    [](const ::testing::TestParamInfo<AddNewCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A hand-written person without any address: Add New gives it its first address; the commands on
 // the shown address find none and do nothing.
@@ -380,9 +366,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, DeleteCurrentTest,
                          ::testing::Values(DeleteCase{"First", 0, {"Work", "Cabin"}, 0},
                                            DeleteCase{"Middle", 1, {"Home", "Cabin"}, 1},
                                            DeleteCase{"Last", 2, {"Home", "Work"}, 1}),
-                         [](const ::testing::TestParamInfo<DeleteCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName());
 
 // No book bound, or no current person after Delete Record: the commands ask nothing and change
 // nothing.

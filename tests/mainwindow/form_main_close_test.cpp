@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -126,7 +126,7 @@ TEST_F(CloseTest, AFailedSaveKeepsTheWindowUnlessTheUserLetsTheChangesGo) {
   EXPECT_EQ(DiskBook(Path("elsewhere.xml")).root->Remark(), "Unsaved");
   dialogs_.AnswerConfirm(true);
   EXPECT_TRUE(UserCloses());
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(ReadBytes(Path("book_friends.xml")), before);
   EXPECT_EQ(dialogs_.messages.size(), 2);
 }

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 
 #include "book/book_copy.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -132,7 +132,7 @@ TEST_F(FilesTest, LoadBookFromAnotherFolderNamesItsFullPathForTheNextStart) {
   EXPECT_EQ(ReadBytes(Path("Folkroll.ini")),
             "[Main]\r\nFolkrollFile=" + second.toUtf8() + "\r\nOther=1\r\n");
 
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(Open().windowTitle(), "Folkroll:Work");
 }
 
@@ -161,7 +161,7 @@ TEST_F(FilesTest, LoadBookWithoutSettingsFileRecordsItInTheConfigFolder) {
   window_->Load1->trigger();
   EXPECT_EQ(dialogs_.calls.back().options.initialFolder, Path("sub"));
 
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(Open().windowTitle(), "Folkroll:Work");
   EXPECT_EQ(window_->BookFileName(), second);
 }
@@ -174,7 +174,7 @@ TEST_F(FilesTest, TheConfigFoldersFileNamesABookBesideItByItsBareName) {
   WriteBytes(book, ReadBytes(QStringLiteral(FOLKROLL_TEST_DATA "/book_second.xml")));
   Load(book);
   EXPECT_EQ(ReadBytes(ConfigSettings()), "FolkrollFile=mine.xml\r\n");
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(Open().windowTitle(), "Folkroll:Work");
 }
 
@@ -202,7 +202,7 @@ TEST_F(FilesTest, ABookFromTheCommandLineOpensWithoutChangingTheSettings) {
   EXPECT_EQ(ListRows(), QStringList{"Young, Cy "});
   EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "FolkrollFile=book_friends.xml\r\n");
   EXPECT_FALSE(QFile::exists(ConfigSettings()));
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(Open().windowTitle(), "Folkroll:Friends");
 }
 
@@ -246,7 +246,7 @@ TEST_F(FilesTest, FailedLoadKeepsThePreviousBookBoundToItsOwnFile) {
   window_->Save1->trigger();
   EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Again");
   ChangeTitle("Last");
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Last");
   EXPECT_EQ(ReadBytes(broken), brokenBytes);
 }
@@ -286,8 +286,9 @@ TEST_F(FilesTest, FailedAutomaticSaveStopsTheLoadAndKeepsTheChanges) {
   EXPECT_EQ(ListRows(), kFriendsRows);
   EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "x=1\r\nFolkrollFile=" + friends.toUtf8() + "\r\n");
 
-  // The changes are still there at the end, and so is the failure of their save.
-  window_.reset();
+  // The changes are still there at closing, and so is the failure of their save.
+  dialogs_.AnswerConfirm(true);  // close without saving
+  CloseWindow();
   ASSERT_EQ(dialogs_.messages.size(), 2);
   EXPECT_TRUE(dialogs_.messages[1].startsWith("Error occurred Saving: "));
 }
@@ -312,7 +313,7 @@ TEST_F(FilesTest, ABookOpenInAnotherWindowIsNotOpenedAgain) {
   EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "FolkrollFile=book_friends.xml\r\n");
 
   // Once the first window has let the book go, it can be opened.
-  window_.reset();
+  CloseWindow();
   otherDialogs.AnswerFile(Path("book_friends.xml"));
   other.Load1->trigger();
   EXPECT_EQ(other.windowTitle(), "Folkroll:Friends");
@@ -342,7 +343,7 @@ TEST_F(FilesTest, ALockLeftByAProgramThatIsGoneIsTakenOver) {
 TEST_F(FilesTest, ClosingAfterOnlyViewingSavesTheGrownBook) {
   StartWith("book_friends.xml");
   ASSERT_FALSE(ReadBytes(Path("book_friends.xml")).contains("<Title"));
-  window_.reset();
+  CloseWindow();
   // Showing bob's address created its missing fields.
   EXPECT_TRUE(ReadBytes(Path("book_friends.xml")).contains("<Title"));
   EXPECT_TRUE(dialogs_.messages.isEmpty());

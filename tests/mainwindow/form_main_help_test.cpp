@@ -5,7 +5,7 @@
 
 #include "help/about_box.h"
 #include "help/form_doc.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -16,15 +16,10 @@ class HelpMenuTest : public WindowTest {
     WindowTest::SetUp();
     WriteSettings("x=1\r\n");
     Open();
-    formDoc_ = std::make_unique<TFormDoc>(window_.get());
-    aboutBox_ = std::make_unique<TAboutBox>(urlOpener_, window_.get());
-    window_->SetHelpWindows(formDoc_.get(), aboutBox_.get());
-  }
-
-  void TearDown() override {
-    aboutBox_.reset();
-    formDoc_.reset();
-    WindowTest::TearDown();
+    // As at start-up, the main window owns them.
+    formDoc_ = new TFormDoc(window_.get());
+    aboutBox_ = new TAboutBox(urlOpener_, window_.get());
+    window_->SetHelpWindows(formDoc_, aboutBox_);
   }
 
   // Triggers action; while its window is shown, runs whileShown with the modal window and then
@@ -47,20 +42,20 @@ class HelpMenuTest : public WindowTest {
     EXPECT_TRUE(ran) << "the window was not shown modally";
   }
 
-  std::unique_ptr<TFormDoc> formDoc_;
-  std::unique_ptr<TAboutBox> aboutBox_;
+  TFormDoc* formDoc_ = nullptr;
+  TAboutBox* aboutBox_ = nullptr;
 };
 
 TEST_F(HelpMenuTest, DocShowsTheSameManualWindowAgainWithTheUsersEdit) {
   ShowAndClose(window_->Doc1, [this](QWidget* modal) {
-    EXPECT_EQ(modal, formDoc_.get());
+    EXPECT_EQ(modal, formDoc_);
     EXPECT_TRUE(modal->isVisible());
     formDoc_->Memo1->appendPlainText("my note");
   });
   EXPECT_FALSE(formDoc_->isVisible());
 
   ShowAndClose(window_->Doc1, [this](QWidget* modal) {
-    EXPECT_EQ(modal, formDoc_.get());
+    EXPECT_EQ(modal, formDoc_);
     EXPECT_TRUE(formDoc_->Memo1->toPlainText().endsWith("\nmy note"));
   });
   EXPECT_TRUE(dialogs_.calls.empty());
@@ -68,7 +63,7 @@ TEST_F(HelpMenuTest, DocShowsTheSameManualWindowAgainWithTheUsersEdit) {
 
 TEST_F(HelpMenuTest, AboutShowsTheAboutWindow) {
   ShowAndClose(window_->About1, [this](QWidget* modal) {
-    EXPECT_EQ(modal, aboutBox_.get());
+    EXPECT_EQ(modal, aboutBox_);
     EXPECT_EQ(modal->windowTitle(), "About");
   });
   EXPECT_FALSE(aboutBox_->isVisible());

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "mainwindow/form_person.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(KeyboardTest, ShortcutsRunTheirCommands) {
   window.ChangeTitle1->trigger();
   Press(window.ListBox, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_FALSE(window.isVisible());
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Closed");
 }
 

@@ -1,6 +1,6 @@
 // Send e-mail and Open www: the exact request handed to the desktop for each value the grid shows,
 // the messages for empty values and for a request the desktop cannot carry out.
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {

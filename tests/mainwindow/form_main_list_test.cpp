@@ -1,7 +1,7 @@
 // The person list, its sort order, opening a person, the page switches and Delete Record.
 #include <QRadioButton>
 
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -13,11 +13,6 @@ class ListTest : public WindowTest {
     const auto buttons = window_->RadioGroupSort->findChildren<QRadioButton*>();
     ASSERT_EQ(buttons.size(), 2);
     buttons[item]->click();
-  }
-
-  void DoubleClickRow(int row) {
-    window_->ListBox->setCurrentRow(row);
-    window_->ListBoxDblClick();
   }
 };
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -47,7 +47,7 @@ TEST_F(NewBookTest, TheFirstStartMakesABookAndFindsItAgainAtTheNextStart) {
   EXPECT_FALSE(QFile::exists(Path("Folkroll.ini")));
   EXPECT_EQ(ReadBytes(ConfigSettings()), "FolkrollFile=" + Path("family.xml").toUtf8() + "\r\n");
 
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(Open().windowTitle(), "Folkroll:My family");
   EXPECT_EQ(window_->BookFileName(), Path("family.xml"));
 }

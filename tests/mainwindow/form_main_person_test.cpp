@@ -5,7 +5,8 @@
 #include "mainwindow/form_person.h"
 #include "mainwindow/launch_targets.h"
 #include "tests/mainwindow/new_address.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Blank names with a type still add a person with empty names.
         AddCase{"YesOnlyType", {Answer::Yes}, {"", " ", "", "", "Home"}, true},
         AddCase{"YesAllBlank", {Answer::Yes}, {"", " ", "", "\t", ""}, false}),
-    [](const ::testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(AddRecordTest, TheSecondAddRecordOffersTheValuesTypedTheFirstTime) {
   TFormMain& window = Start();

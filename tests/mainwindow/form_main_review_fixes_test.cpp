@@ -8,7 +8,7 @@
 
 #include "book/node_wrapper.h"
 #include "mainwindow/form_person.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -27,7 +27,7 @@ class ReviewFixesTest : public WindowTest {
 TEST_F(ReviewFixesTest, TheTypeBoxNeverShowsItsComponentName) {
   TFormMain& window = Open();
   EXPECT_EQ(window.ComboBoxAddr->currentText(), "");
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(StartWith("book_no_address.xml").ComboBoxAddr->currentText(), "");
 }
 

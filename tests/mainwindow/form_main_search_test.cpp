@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "mainwindow/form_person.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -37,11 +37,6 @@ class SearchTest : public WindowTest {
   QString SelectedRow() const {
     const int row = window_->ListBox->currentRow();
     return row < 0 ? QString() : window_->ListBox->item(row)->text();
-  }
-
-  void DoubleClickRow(int row) {
-    window_->ListBox->setCurrentRow(row);
-    window_->ListBoxDblClick();
   }
 };
 
@@ -144,13 +139,8 @@ TEST_F(SearchTest, ARebuildKeepsTheSearchAndClearingSelectsTheSamePersonInTheWho
 
 TEST_F(SearchTest, APersonAddedThatDoesNotMatchIsShownAndSelectedUntilTheQueryChanges) {
   TFormMain& window = Start();
-  TFormPerson formPerson(dialogs_);
-  window.SetFormPerson(&formPerson);
   Search("smith");
-  formPerson.FFirstName = "Zed";
-  formPerson.FLastName = "Zulu";
-  formPerson.FAddrType = "Home";
-  window.AppendPerson();
+  window.AppendPerson({"Zed", "", "Zulu", "", "Home"});
 
   EXPECT_EQ(ListRows(), (QStringList{kSmith, "Zulu, Zed "}));
   EXPECT_EQ(SelectedRow(), "Zulu, Zed ");

@@ -4,7 +4,7 @@
 
 #include "platform/regional_locale.h"
 
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -133,7 +133,7 @@ TEST_F(SheetTest, ModifiedDatesSurviveAnotherRegionalSetting) {
   EXPECT_EQ(window.ValueAddrEditor->Value("Modified"), "3/4/2020 5:06:07 PM");
   ChooseType(1);
   EXPECT_EQ(window.ValueAddrEditor->Value("Modified"), TodayText());
-  window_.reset();
+  CloseWindow();
   DiskBook saved(Path("dates.xml"));
   EXPECT_EQ(saved.Address(0, 0)->ModifiedText(), "3/4/2020 5:06:07 PM");
   EXPECT_EQ(saved.Address(0, 1)->ModifiedText(), TodayText().toStdString());
@@ -189,7 +189,9 @@ TEST_F(SheetTest, FailedStoreReportsTheSaveAndKeepsTheValuesInTheBook) {
       << dialogs_.messages[0].toStdString();
   EXPECT_EQ(Address(1, 0)->Street()->Items(0), "Lost Lane");
   EXPECT_TRUE(window_->Edited());
-  window_.reset();  // the automatic save fails the same way
+  // The automatic save at closing fails the same way.
+  dialogs_.AnswerConfirm(true);  // close without saving
+  CloseWindow();
   EXPECT_EQ(dialogs_.messages.size(), 2);
 }
 

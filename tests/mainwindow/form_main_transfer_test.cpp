@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "mainwindow/form_person.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -47,16 +47,6 @@ class TransferTest : public WindowTest {
     formPerson_ = std::make_unique<TFormPerson>(dialogs_);
     window.SetFormPerson(formPerson_.get());
     return window;
-  }
-
-  void SelectPerson(int personNo) {
-    for (int row = 0; row < window_->ListBox->count(); ++row) {
-      if (window_->PersonNoOfRow(row) == personNo) {
-        window_->ListBox->setCurrentRow(row);
-        return;
-      }
-    }
-    ADD_FAILURE() << "person " << personNo << " is not listed";
   }
 
   // Imports the file at path through the menu, answering the open dialog with it.

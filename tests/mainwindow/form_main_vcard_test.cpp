@@ -1,6 +1,6 @@
 // Import vCard, Export vCard and Export as vCard through the main window: the files written, the
 // book saved, the summary, and a file that is refused.
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll::test {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(VCardWindowTest, ExportsTheBookInTheChosenVersionAndKeepsTheUids) {
 TEST_F(VCardWindowTest, ImportsNewAndUpdatedPersonsWithOneSaveAndASummary) {
   StartWith("book_friends.xml");
   Export("friends.vcf", 0);
-  window_.reset();
+  CloseWindow();
 
   // Into another book: every card a new person, listed and saved.
   StartWith("book_second.xml");

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/case_name.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace folkroll {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   false,
                   true}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+    test::CaseName());
 
 TEST_F(FormPersonTest, CancelKeepsTheWindowOpenAndTheNextCloseAsksAgain) {
   Show();

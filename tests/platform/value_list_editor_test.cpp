@@ -9,6 +9,8 @@
 #include <QTest>
 #include <functional>
 
+#include "tests/support/case_name.h"
+
 namespace folkroll {
 namespace {
 
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "b",
                      {"Street Addr 1=a", "Street Addr=b"},
                      1}),
-    [](const testing::TestParamInfo<SetValueCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(TValueListEditor, AddLineSplitsAtTheFirstEqualsSign) {
   struct Case {

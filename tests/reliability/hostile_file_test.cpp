@@ -17,7 +17,8 @@
 
 #include "file_access_watch.h"
 #include "mainwindow/form_person.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/window_fixture.h"
 
 namespace folkroll {
 namespace {
@@ -236,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "List index out of bounds (-1)", 1},
         HostileCase{"AddressTextBinaryBytesAfterAType", Kind::kAddressText,
                     Fixture("address_binary_typed.txt"), "", 2}),
-    [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace folkroll

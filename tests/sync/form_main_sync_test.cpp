@@ -6,7 +6,7 @@
 #include <QtTest/QTest>
 
 #include "book/sync_state.h"
-#include "tests/mainwindow/window_fixture.h"
+#include "tests/support/window_fixture.h"
 #include "tests/sync/radicale_server.h"
 #include "tests/sync/sync_test_support.h"
 
@@ -175,7 +175,7 @@ TEST_F(FormMainSyncTest, CancelLeavesTheBookAsItWas) {
   EXPECT_EQ(window.LabelSync->text(),
             QStringLiteral("Sync with %1 cancelled; the book is as it was.").arg(server));
   EXPECT_TRUE(dialogs_.errors.isEmpty());
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(SyncedContent(book), before);
 }
 
@@ -205,7 +205,7 @@ TEST_F(FormMainSyncTest, AWrongPasswordIsShownAndTheBookStaysAsItWas) {
             QStringList{QStringLiteral("Cannot sync with %1: the user name or password was refused "
                                        "(401 Unauthorized).")
                             .arg(addressBook_)});
-  window_.reset();
+  CloseWindow();
   EXPECT_EQ(SyncedContent(book), before);
 }
 

@@ -105,6 +105,12 @@ class WindowTest : public ::testing::Test {
     return Open();
   }
 
+  // Closes the window as the user does, which saves the book, and lets it go.
+  void CloseWindow() {
+    window_->close();
+    window_.reset();
+  }
+
   QStringList GridRows() const { return window_->ValueAddrEditor->Lines(); }
 
   QStringList ListRows() const {
@@ -133,6 +139,33 @@ class WindowTest : public ::testing::Test {
       }
     }
     ADD_FAILURE() << "no grid row " << label.toStdString();
+  }
+
+  // Selects the list row of personNo as the user does; the person must be listed.
+  void SelectPerson(int personNo) {
+    for (int row = 0; row < window_->ListBox->count(); ++row) {
+      if (window_->PersonNoOfRow(row) == personNo) {
+        window_->ListBox->setCurrentRow(row);
+        return;
+      }
+    }
+    ADD_FAILURE() << "person " << personNo << " is not listed";
+  }
+
+  // Chooses the person in the list and the address in the type box, as the user does.
+  void ShowPerson(int personNo, int addrNo = 0) {
+    SelectPerson(personNo);
+    window_->ListBoxDblClick();
+    ASSERT_EQ(window_->PersonNo(), personNo);
+    if (addrNo == 0) return;
+    window_->ComboBoxAddr->setCurrentIndex(addrNo);
+    window_->ComboBoxAddrChange();
+    ASSERT_EQ(window_->AddrNo(), addrNo);
+  }
+
+  void DoubleClickRow(int row) {
+    window_->ListBox->setCurrentRow(row);
+    window_->ListBoxDblClick();
   }
 
   // Switches pages as the user does on the tabs.
