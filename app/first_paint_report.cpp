@@ -4,21 +4,12 @@
 #include <QMetaObject>
 #include <QObject>
 #include <cstdio>
-#include <fstream>
-#include <string>
+
+#include "platform/process_memory.h"
 
 namespace folkroll {
 
 namespace {
-
-// The process's peak resident size in kB, 0 where the system does not tell it.
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
-}
 
 // Watches the list's first paint and reports once the paint cycle it belongs to is over: a call
 // queued from inside the paint runs after the window's whole frame was drawn and handed on.

@@ -5,22 +5,9 @@
 //   folkroll_bare_parse BOOK      prints "parsed <nodes> <peak kB>" once the tree is built
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <string>
 
 #include "bench/floor.h"
-
-namespace {
-
-long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
-}
-
-}  // namespace
+#include "platform/process_memory.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -35,7 +22,7 @@ int main(int argc, char** argv) {
     for (pugi::xml_node child = document.document_element().first_child(); child;
          child = child.next_sibling())
       ++nodes;
-    std::printf("parsed %ld %ld\n", nodes, PeakResidentKb());
+    std::printf("parsed %ld %ld\n", nodes, folkroll::PeakResidentKb());
     std::fflush(stdout);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "folkroll_bare_parse: %s\n", failure.what());

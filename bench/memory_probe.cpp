@@ -17,20 +17,11 @@
 #include "book/folkroll_types.h"
 #include "book/vcard_book.h"
 #include "book/xml_document.h"
+#include "platform/process_memory.h"
 
 namespace folkroll::bench {
 
 namespace {
-
-// A line "<field>: <n> kB" of /proc/self/status.
-long StatusKb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  throw std::runtime_error("no " + field + " in /proc/self/status");
-}
 
 // Makes the peak resident size start again from the present one.
 void ResetPeak() {
@@ -45,10 +36,10 @@ int RunMemoryProbe(const QString& kind, const QString& bookPath) {
   long peak = 0;
   if (kind == QLatin1String("parse")) {
     pugi::xml_document document;
-    before = StatusKb("VmRSS");
+    before = ProcessStatusKb("VmRSS");
     ResetPeak();
     BareParse(QFile::encodeName(bookPath).toStdString(), document);
-    peak = StatusKb("VmHWM");
+    peak = PeakResidentKb();
   } else if (kind == QLatin1String("window")) {
     QTemporaryDir folder;
     WindowSession session(folder.path(), QString());
@@ -56,16 +47,16 @@ int RunMemoryProbe(const QString& kind, const QString& bookPath) {
     session.Open();
     session.Close();
     session.SetBook(bookPath);
-    before = StatusKb("VmRSS");
+    before = ProcessStatusKb("VmRSS");
     ResetPeak();
     session.Open();
-    peak = StatusKb("VmHWM");
+    peak = PeakResidentKb();
     session.Close();
   } else if (kind == QLatin1String("vcard-import")) {
     // What --import-vcard does with a vCard file and a new book: the file read whole, imported,
     // the book saved.
     QTemporaryDir folder;
-    before = StatusKb("VmRSS");
+    before = ProcessStatusKb("VmRSS");
     ResetPeak();
     QFile file(bookPath);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the vCard file");
@@ -79,7 +70,7 @@ int RunMemoryProbe(const QString& kind, const QString& bookPath) {
     ImportVCards(*GetFolkroll(document), std::string_view(bytes.constData(), bytes.size()),
                  TDateTime{2024, 5, 17});
     document.SaveToFile();
-    peak = StatusKb("VmHWM");
+    peak = PeakResidentKb();
   } else {
     std::fprintf(stderr, "unknown memory probe %s\n", qPrintable(kind));
     return 2;

@@ -128,6 +128,8 @@ class TFormMain : public QMainWindow {
   bool LoadBook(const QString& fileName);
   // Writes the book to its own file.
   void SaveBook();
+  // SaveBook, with a failure shown as "Error occurred Saving: ..."; false then.
+  bool SaveBookReporting();
   void NewBook1Click();
   void Load1Click();
   void Save1Click();

@@ -115,6 +115,16 @@ void TFormMain::SaveBook() {
   XMLDocAddr->SaveToFile();
 }
 
+bool TFormMain::SaveBookReporting() {
+  try {
+    SaveBook();
+    return true;
+  } catch (const std::exception& failure) {
+    ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
+    return false;
+  }
+}
+
 void TFormMain::NewBook1Click() {
   if (GridEdited() && !SettleGridEdits()) return;
   const std::optional<QString> chosen = dialogs_.SaveFile(

@@ -116,11 +116,7 @@ void TFormMain::ShowRows(const RowTarget& target) {
 void TFormMain::StoreAddress(int personNo, int addrNo) {
   if (!FBook) return;
   const bool namesChanged = WriteSheet(personNo, addrNo);
-  try {
-    SaveBook();
-  } catch (const std::exception& failure) {
-    ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
-  }
+  SaveBookReporting();
   // The list shows the new names at once, still on the person stored.
   if (namesChanged) {
     FillPersonList(RadioGroupSort->ItemIndex() == 0);

@@ -66,12 +66,7 @@ void TFormMain::SyncSettings1Click() {
   const SyncState state = WithAccount(current, account);
   if (!current || *current != state) {
     WriteSyncState(*FBook, state);
-    try {
-      SaveBook();
-    } catch (const std::exception& failure) {
-      ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
-      return;
-    }
+    if (!SaveBookReporting()) return;
   }
   StartSync(true);
 }
@@ -136,12 +131,7 @@ void TFormMain::SyncFinished(const SyncOutcome& outcome, bool asked) {
   }
   if (outcome.bookChanged) {
     ShowBookAgain();
-    try {
-      SaveBook();
-    } catch (const std::exception& failure) {
-      ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
-      return;
-    }
+    if (!SaveBookReporting()) return;
   }
   if (asked) dialogs_.Message(outcome.message);
 }

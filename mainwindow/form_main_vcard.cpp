@@ -61,12 +61,7 @@ void TFormMain::ImportVCard1Click() {
   }
 
   ShowBookAgain();
-  try {
-    SaveBook();
-  } catch (const std::exception& failure) {
-    ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
-    return;
-  }
+  if (!SaveBookReporting()) return;
   dialogs_.Message(ImportSummary(counts));
 }
 
@@ -118,13 +113,7 @@ void TFormMain::ExportVCards(int personNo) {
     throw BookError(ToBook(QStringLiteral("Cannot create file %1").arg(*chosen)));
   }
   // The UIDs just given are what the file knows the persons by: they go to the book at once.
-  if (given) {
-    try {
-      SaveBook();
-    } catch (const std::exception& failure) {
-      ReportFailure(QStringLiteral("Error occurred Saving: "), failure);
-    }
-  }
+  if (given) SaveBookReporting();
 }
 
 }  // namespace folkroll

@@ -109,17 +109,12 @@ void SyncSession::Listed(const DavReply& reply, const std::string& token, bool f
     gone_.clear();
     return ListChanges("", true);
   }
-  if (reply.status != 207) return Fail(ReasonOf(reply));
   Guarded([&] {
-    DavMultistatus answer;
-    try {
-      answer = ParseMultistatus(reply.body.toStdString());
-    } catch (const DavFormatError& error) {
-      return Fail(QStringLiteral("the server's list of changes cannot be read: %1")
-                      .arg(QString::fromUtf8(error.what())));
-    }
+    const std::optional<DavMultistatus> answer =
+        ReadMultistatus(reply, QStringLiteral("the server's list of changes"));
+    if (!answer) return;
     bool truncated = false;
-    for (const DavResource& resource : answer.resources) {
+    for (const DavResource& resource : answer->resources) {
       const std::string path = HrefPath(collection_, resource.href);
       if (path == collectionPath_ || path + '/' == collectionPath_) {
         truncated = truncated || resource.status == 507;
@@ -133,9 +128,9 @@ void SyncSession::Listed(const DavReply& reply, const std::string& token, bool f
         listed_[path] = resource.etag;
       }
     }
-    if (answer.syncToken.empty())
+    if (answer->syncToken.empty())
       return Fail(QStringLiteral("the server's list of changes has no sync token"));
-    newToken_ = answer.syncToken;
+    newToken_ = answer->syncToken;
     if (truncated && newToken_ != token) return ListChanges(newToken_, full);
 
     if (full) {
@@ -159,16 +154,11 @@ void SyncSession::FetchNext() {
   Report(QStringLiteral("receiving %1 of %2 cards…").arg(end).arg(toFetch_.size()));
   client_->Send("REPORT", collection_, Utf8(MultigetBody(hrefs)), kReportHeaders,
                 [this, end](const DavReply& reply) {
-    if (reply.status != 207) return Fail(ReasonOf(reply));
     Guarded([&] {
-      DavMultistatus answer;
-      try {
-        answer = ParseMultistatus(reply.body.toStdString());
-      } catch (const DavFormatError& error) {
-        return Fail(QStringLiteral("the server's cards cannot be read: %1")
-                        .arg(QString::fromUtf8(error.what())));
-      }
-      for (const DavResource& resource : answer.resources) {
+      const std::optional<DavMultistatus> answer =
+          ReadMultistatus(reply, QStringLiteral("the server's cards"));
+      if (!answer) return;
+      for (const DavResource& resource : answer->resources) {
         const std::string path = HrefPath(collection_, resource.href);
         if (resource.status == 404) {
           plan_->ServerGone(path);
@@ -185,6 +175,20 @@ void SyncSession::FetchNext() {
       FetchNext();
     });
   });
+}
+
+std::optional<DavMultistatus> SyncSession::ReadMultistatus(const DavReply& reply,
+                                                           const QString& what) {
+  if (reply.status != 207) {
+    Fail(ReasonOf(reply));
+    return std::nullopt;
+  }
+  try {
+    return ParseMultistatus(reply.body.toStdString());
+  } catch (const DavFormatError& error) {
+    Fail(QStringLiteral("%1 cannot be read: %2").arg(what, QString::fromUtf8(error.what())));
+    return std::nullopt;
+  }
 }
 
 void SyncSession::TakeCard(const std::string& href, const std::string& etag,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "book/folkroll_types.h"
 #include "book/regional_settings.h"
 #include "book/sync_state.h"
+#include "sync/dav_xml.h"
 #include "sync/sync_plan.h"
 
 namespace folkroll {
@@ -55,6 +57,9 @@ class SyncSession : public QObject {
   void ListChanges(const std::string& token, bool full);
   void Listed(const DavReply& reply, const std::string& token, bool full);
   void FetchNext();
+  // The resources of a multistatus answer; on another status, or an answer that cannot be read
+  // ("<what> cannot be read: ..."), the sync fails and there are none.
+  std::optional<DavMultistatus> ReadMultistatus(const DavReply& reply, const QString& what);
   void TakeCard(const std::string& href, const std::string& etag, const std::string& cardText);
   void SendRound();
   void SendOne(const Upload& upload);
