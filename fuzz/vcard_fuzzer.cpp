@@ -32,7 +32,7 @@ void ExpectShortLines(const std::string& text) {
 
 std::string ImportAndExport(const std::string& text) {
   TXMLDocument document;
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
+  const IXMLFolkrollType book = GetFolkroll(document);
   ImportVCards(*book, text, kToday);
   std::string out;
   detail::StringSink sink(out);

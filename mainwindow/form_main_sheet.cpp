@@ -13,21 +13,21 @@ namespace {
 
 // The person and address that personNo and addrNo name, as far as they exist.
 struct SheetTarget {
-  std::shared_ptr<IXMLPersonType> person;
-  std::shared_ptr<IXMLAddressType> address;
+  IXMLPersonType person;
+  IXMLAddressType address;
   int addressCount = 0;
 
-  RowTarget Rows() const { return {person.get(), address.get()}; }
+  RowTarget Rows() const { return {person, address}; }
 };
 
-SheetTarget FindTarget(IXMLFolkrollType& book, int personNo, int addrNo) {
+SheetTarget FindTarget(const IXMLFolkrollType& book, int personNo, int addrNo) {
   SheetTarget target;
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
-  if (personNo < 0 || personNo >= persons->Count()) return target;
-  target.person = persons->Items(personNo);
-  const std::shared_ptr<IXMLAddressTypeList> addresses = target.person->Address();
-  target.addressCount = addresses->Count();
-  if (addrNo >= 0 && addrNo < target.addressCount) target.address = addresses->Items(addrNo);
+  const IXMLPersonTypeList persons = book.Person();
+  if (personNo < 0 || personNo >= persons.Count()) return target;
+  target.person = persons.Items(personNo);
+  const IXMLAddressTypeList addresses = target.person.Address();
+  target.addressCount = addresses.Count();
+  if (addrNo >= 0 && addrNo < target.addressCount) target.address = addresses.Items(addrNo);
   return target;
 }
 
@@ -49,9 +49,9 @@ void TFormMain::ShowAddress(int personNo, int addrNo) {
 
   const SheetTarget target = FindTarget(*FBook, personNo, addrNo);
   if (target.person) {
-    const std::shared_ptr<IXMLAddressTypeList> addresses = target.person->Address();
+    const IXMLAddressTypeList addresses = target.person.Address();
     for (int i = 0; i < target.addressCount; ++i) {
-      ComboBoxAddr->addItem(FromBook(addresses->Items(i)->AddrType()));
+      ComboBoxAddr->addItem(FromBook(addresses.Items(i).AddrType()));
     }
   }
   ComboBoxAddr->setCurrentIndex(target.address ? addrNo : -1);
@@ -81,26 +81,26 @@ void TFormMain::ShowRows(const RowTarget& target) {
         break;
       case RowKind::StreetLines:
       case RowKind::PhoneLines: {
-        const std::shared_ptr<IXMLString_List> lines = RowLines(row, *target.address);
-        const int count = lines->Count();
+        const IXMLString_List lines = RowLines(row, target.address);
+        const int count = lines.Count();
         for (int i = 0; i < count; ++i) {
           // With Show All an empty line gets its blank and so its row, where it can be filled.
-          if (FShowAll && IsBlank(FromBook(lines->Items(i)))) lines->SetItems(i, " ");
-          ValueAddrEditor->SetValue(LineRowLabel(label, i, count), FromBook(lines->Items(i)));
+          if (FShowAll && IsBlank(FromBook(lines.Items(i)))) lines.SetItems(i, " ");
+          ValueAddrEditor->SetValue(LineRowLabel(label, i, count), FromBook(lines.Items(i)));
         }
         break;
       }
       case RowKind::Modified: {
         // A date the current regional settings cannot read stays as it was written; only an
         // empty one becomes today's.
-        if (IsBlank(FromBook(target.address->ModifiedText()))) {
-          target.address->SetModified(CurrentDate());
+        if (IsBlank(FromBook(target.address.ModifiedText()))) {
+          target.address.SetModified(CurrentDate());
         }
         QString shown;
         try {
-          shown = FromBook(FormatDateTime(target.address->Modified(), regional_));
+          shown = FromBook(FormatDateTime(target.address.Modified(), regional_));
         } catch (const std::exception&) {
-          shown = FromBook(target.address->ModifiedText());
+          shown = FromBook(target.address.ModifiedText());
         }
         ValueAddrEditor->SetValue(label, shown);
         break;
@@ -131,7 +131,7 @@ bool TFormMain::WriteSheet(int personNo, int addrNo) {
   bool namesChanged = false;
   if (target.person) {
     const RowTarget rows = target.Rows();
-    IXMLPersonType& person = *target.person;
+    const IXMLPersonType& person = target.person;
     const auto names = [&person] {
       return std::array{person.FirstName(), person.Middle(), person.LastName()};
     };
@@ -144,7 +144,7 @@ bool TFormMain::WriteSheet(int personNo, int addrNo) {
       }
     }
     namesChanged = names() != namesBefore;
-    if (target.address) target.address->SetAddrType(ToBook(ComboBoxAddr->itemText(addrNo)));
+    if (target.address) target.address.SetAddrType(ToBook(ComboBoxAddr->itemText(addrNo)));
     for (const AddressRow& row : AddressRows()) {
       if (row.kind == RowKind::PersonField || !RowApplies(row, rows)) continue;
       const QString label = QString::fromLatin1(row.label);
@@ -156,15 +156,15 @@ bool TFormMain::WriteSheet(int personNo, int addrNo) {
         case RowKind::StreetLines:
         case RowKind::PhoneLines: {
           // The lines the address holds now take their rows' values; none is added or removed.
-          const std::shared_ptr<IXMLString_List> lines = RowLines(row, *target.address);
-          const int count = lines->Count();
+          const IXMLString_List lines = RowLines(row, target.address);
+          const int count = lines.Count();
           for (int i = 0; i < count; ++i) {
-            lines->SetItems(i, ToBook(ValueAddrEditor->Value(LineRowLabel(label, i, count))));
+            lines.SetItems(i, ToBook(ValueAddrEditor->Value(LineRowLabel(label, i, count))));
           }
           break;
         }
         case RowKind::Modified:
-          target.address->SetModified(CurrentDate());
+          target.address.SetModified(CurrentDate());
           break;
       }
     }
