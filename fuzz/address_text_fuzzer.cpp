@@ -42,7 +42,7 @@ std::vector<Stored> StoreAddress(const IXMLFolkrollType& book, const AddressText
   const IXMLPersonType person = book.Person().Items(0);
   const IXMLAddressType address = person.Address().Add();
   address.SetAddrType(ToBook(type));
-  const RowTarget target{person.get(), address.get()};
+  const RowTarget target{person, address};
   std::vector<Stored> stored;
   for (const AddressRow& row : AddressRows()) {
     const QString label = QString::fromLatin1(row.label);
@@ -51,7 +51,7 @@ std::vector<Stored> StoreAddress(const IXMLFolkrollType& book, const AddressText
       WriteField(row, target, stored.back().value);
     } else if (row.kind == RowKind::StreetLines || row.kind == RowKind::PhoneLines) {
       // Every line whose label holds the row's label adds one line, as the import counts them.
-      const IXMLString_List lines = RowLines(row, *address);
+      const IXMLString_List lines = RowLines(row, address);
       for (const QString& line : file.Lines())
         if (LineLabel(line).contains(label)) lines.Add("");
       const int count = lines.Count();
@@ -76,7 +76,7 @@ void ExpectStored(const std::string& bookFile, const std::vector<Stored>& stored
   };
   if (address.AddrType() != asHeld(type))
     Finding("the address type changed on the way to the file");
-  const RowTarget target{person.get(), address.get()};
+  const RowTarget target{person, address};
   for (const Stored& field : stored)
     if (ReadField(*field.row, target) != asHeld(field.value))
       Finding(std::string("the field ") + field.row->label + " changed on the way to the file");

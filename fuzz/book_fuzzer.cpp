@@ -40,12 +40,12 @@ void ReadNames(const IXMLFolkrollType& book) {
 }
 
 // What the address sheet does to show one address (or the person alone when it has none).
-void ShowSheet(const IXMLFolkrollType& book, const IXMLPersonType& person, IXMLAddressType* address,
-               bool showAll) {
+void ShowSheet(const IXMLFolkrollType& book, const IXMLPersonType& person,
+               const IXMLAddressType& address, bool showAll) {
   const IXMLAddressTypeList addresses = person.Address();
   for (int i = 0; i < addresses.Count(); ++i) addresses.Items(i).AddrType();
   book.Remark();
-  const RowTarget target{&person, address};
+  const RowTarget target{person, address};
   for (const AddressRow& row : AddressRows()) {
     if (!RowApplies(row, target)) continue;
     switch (row.kind) {
@@ -57,7 +57,7 @@ void ShowSheet(const IXMLFolkrollType& book, const IXMLPersonType& person, IXMLA
         break;
       case RowKind::StreetLines:
       case RowKind::PhoneLines: {
-        const IXMLString_List lines = RowLines(row, *address);
+        const IXMLString_List lines = RowLines(row, address);
         const int count = lines.Count();
         for (int i = 0; i < count; ++i) {
           Utf8(LineRowLabel(QString::fromLatin1(row.label), i, count));
@@ -85,7 +85,7 @@ void ShowEveryAddress(const IXMLFolkrollType& book, bool showAll) {
     const int count = addresses.Count();
     for (int a = 0; a < (count == 0 ? 1 : count); ++a) {
       try {
-        ShowSheet(book, *person, count == 0 ? nullptr : addresses.Items(a).get(), showAll);
+        ShowSheet(book, person, count == 0 ? IXMLAddressType() : addresses.Items(a), showAll);
       } catch (const BookError&) {
         // A field that is not a single text node: the sheet shows the error and stops there.
       }
@@ -144,13 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const BookError&) {
     return 0;  // not a book: the window shows the message
   }
-  ReadNames(*book);
-  ShowEveryAddress(*book, (size & 1) != 0);
+  ReadNames(book);
+  ShowEveryAddress(book, (size & 1) != 0);
 
   // Writing the copy replaces the characters XML cannot hold in the book too; what is compared
   // is the book as it then is.
   const std::string copyFile = Scratch().File("copy.xml");
-  SaveBookCopy(*book, copyFile);
+  SaveBookCopy(book, copyFile);
   const std::string tree = book.XML();
   ExpectBook(copyFile, tree, "the copy");
   try {

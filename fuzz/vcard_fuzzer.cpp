@@ -33,10 +33,10 @@ void ExpectShortLines(const std::string& text) {
 std::string ImportAndExport(const std::string& text) {
   TXMLDocument document;
   const IXMLFolkrollType book = GetFolkroll(document);
-  ImportVCards(*book, text, kToday);
+  ImportVCards(book, text, kToday);
   std::string out;
   detail::StringSink sink(out);
-  WriteBookVCards(*book, VCardVersion::k40, sink);
+  WriteBookVCards(book, VCardVersion::k40, sink);
   return out;
 }
 
