@@ -18,7 +18,7 @@ namespace folkroll {
 namespace {
 
 // The book's state with the account the command line gives, if it gives one.
-SyncState AccountToUse(IXMLFolkrollType& book, const std::string& fileName,
+SyncState AccountToUse(const IXMLFolkrollType& book, const std::string& fileName,
                        const std::optional<std::string>& server,
                        const std::optional<std::string>& user) {
   const std::optional<SyncState> current = ReadSyncState(book);
@@ -48,17 +48,17 @@ int SyncCommand(const std::string& book, const std::optional<std::string>& serve
   std::unique_ptr<TXMLDocument> document;
   try {
     document = OpenBook(book);
-    const std::shared_ptr<IXMLFolkrollType> root = GetFolkroll(*document);
-    SyncState state = AccountToUse(*root, book, server, user);
-    if (ReadSyncState(*root) != state) {
-      WriteSyncState(*root, state);
+    const IXMLFolkrollType root = GetFolkroll(*document);
+    SyncState state = AccountToUse(root, book, server, user);
+    if (ReadSyncState(root) != state) {
+      WriteSyncState(root, state);
       document->SaveToFile();
     }
     const QString password = AccountPassword(state.account);
 
     SyncOutcome outcome;
     QEventLoop loop;
-    SyncSession session(*root, state, password, document->Settings(), Today());
+    SyncSession session(root, state, password, document->Settings(), Today());
     session.Start(nullptr, [&](const SyncOutcome& result) {
       outcome = result;
       loop.quit();

@@ -33,21 +33,21 @@ class StdoutSink : public detail::ByteSink {
 int ExportVCardCommand(const std::string& out, const std::string& book, VCardVersion version) {
   try {
     std::unique_ptr<TXMLDocument> document = OpenBook(book);
-    const std::shared_ptr<IXMLFolkrollType> root = GetFolkroll(*document);
+    const IXMLFolkrollType root = GetFolkroll(*document);
     // Persons without a UID get one now; the book must keep it, so it is saved below.
     std::unique_ptr<BookLock> lock;
-    if (GiveUIDs(*root) > 0 && !(lock = LockBook(book))) {
+    if (GiveUIDs(root) > 0 && !(lock = LockBook(book))) {
       document->Discard();  // given up unsaved: the running Folkroll owns the book
       return Fail(LockedMessage(book) + " (some persons need their UID written to it)");
     }
     try {
       if (out == "-") {
         StdoutSink sink;
-        WriteBookVCards(*root, version, sink);
+        WriteBookVCards(root, version, sink);
         std::fflush(stdout);
       } else {
         detail::ReplaceFileWith(
-            out, [&](detail::ByteSink& sink) { WriteBookVCards(*root, version, sink); });
+            out, [&](detail::ByteSink& sink) { WriteBookVCards(root, version, sink); });
       }
     } catch (const std::system_error& error) {
       throw BookError("Cannot create file " + out + ": " + error.code().message());
@@ -70,7 +70,7 @@ int ImportVCardCommand(const std::string& in, const std::string& book) {
   try {
     document = OpenBook(book);
     const VCardImportCounts counts = ImportVCards(
-        *GetFolkroll(*document), std::string_view(bytes.constData(), bytes.size()), Today());
+        GetFolkroll(*document), std::string_view(bytes.constData(), bytes.size()), Today());
     document->SaveToFile();
     std::cerr << "Imported " << counts.added + counts.updated
               << (counts.added + counts.updated == 1 ? " person: " : " persons: ") << counts.added

@@ -152,7 +152,7 @@ void MeasureMemory(const BookFolder& folder, int persons, ResultTable& table) {
     document.SetFileName(Local(folder.Book()));
     document.Open();
     detail::ReplaceFileWith(vcf, [&](detail::ByteSink& sink) {
-      WriteBookVCards(*GetFolkroll(document), VCardVersion::k40, sink);
+      WriteBookVCards(GetFolkroll(document), VCardVersion::k40, sink);
     });
     document.Discard();
   }
@@ -411,10 +411,10 @@ class Commands {
     // A name no person has yet, also after the imports before.
     QString last = QStringLiteral("Nouveau %1").arg(++imports_);
     if (row >= 0) {
-      const auto person = Window().Book()->Person()->Items(Window().PersonNoOfRow(row));
-      first = FromBook(person->FirstName());
-      middle = FromBook(person->Middle());
-      last = FromBook(person->LastName());
+      const auto person = Window().Book()->Person().Items(Window().PersonNoOfRow(row));
+      first = FromBook(person.FirstName());
+      middle = FromBook(person.Middle());
+      last = FromBook(person.LastName());
     }
     const QString path = folder_.TextFile(QStringLiteral("import%1.txt").arg(run));
     WriteTextLines(

@@ -67,7 +67,7 @@ int RunMemoryProbe(const QString& kind, const QString& bookPath) {
     TXMLDocument document;
     document.SetFileName(newBook);
     document.Open();
-    ImportVCards(*GetFolkroll(document), std::string_view(bytes.constData(), bytes.size()),
+    ImportVCards(GetFolkroll(document), std::string_view(bytes.constData(), bytes.size()),
                  TDateTime{2024, 5, 17});
     document.SaveToFile();
     peak = PeakResidentKb();

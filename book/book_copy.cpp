@@ -8,7 +8,8 @@
 #include "book/atomic_file.h"
 #include "book/book_error.h"
 #include "book/byte_sink.h"
-#include "book/node_wrapper.h"
+#include "book/folkroll_types.h"
+#include "book/xml_text.h"
 
 namespace folkroll {
 
@@ -57,12 +58,7 @@ class CrLfWriter : public pugi::xml_writer {
 void WriteBookCopy(const IXMLFolkrollType& root, detail::ByteSink& sink) {
   sink.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n");
   CrLfWriter writer(sink);
-  if (const pugi::xml_node node = detail::NodeRef::NodeOf(&root)) {
-    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-  } else {
-    const std::string xml = root.XML();
-    writer.write(xml.data(), xml.size());
-  }
+  root.Node().print(writer, "", pugi::format_raw, pugi::encoding_utf8);
   sink.Write("\r\n");
 }
 
@@ -76,9 +72,7 @@ std::string BookCopyText(const IXMLFolkrollType& root) {
 }
 
 void SaveBookCopy(const IXMLFolkrollType& root, const std::string& fileName) {
-  if (const auto* ref = dynamic_cast<const detail::NodeRef*>(&root)) {
-    detail::ReplaceNonXmlCharacters(ref->Tree());
-  }
+  if (root.Node()) detail::ReplaceNonXmlCharacters(root.Tree());
   try {
     detail::ReplaceFileWith(fileName,
                             [&root](detail::ByteSink& sink) { WriteBookCopy(root, sink); });

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "book/book_reader.h"
-#include "book/document_tree.h"
+#include "book/detail/document_tree.h"
 
 namespace folkroll {
 

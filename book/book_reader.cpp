@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "book/book_error.h"
-#include "book/text_encoding.h"
-#include "book/xml_names.h"
+#include "book/detail/text_encoding.h"
+#include "book/detail/xml_names.h"
 
 namespace folkroll::detail {
 
@@ -102,7 +102,7 @@ void DropBlankContainerText(DocumentTree& tree) {
     }
     names[i] = reader.Names();
   }
-  tree.SeedIndex(root, "Person", std::move(persons));
+  tree.SeedPersonIndex(root, std::move(persons));
   tree.KeepReadNames(std::move(names));
 }
 

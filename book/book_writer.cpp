@@ -1,11 +1,11 @@
-#include "book/book_writer.h"
+#include "book/detail/book_writer.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 
 #include "book/book_error.h"
-#include "book/text_encoding.h"
+#include "book/detail/text_encoding.h"
 
 namespace folkroll::detail {
 
@@ -92,8 +92,7 @@ std::string NodeXml(pugi::xml_node node) {
 std::string DocumentBytes(const DocumentTree& tree) {
   const TextEncoding encoding = SaveEncoding(tree);
   std::string text;
-  for (pugi::xml_node child = tree.document.first_child(); child; child = child.next_sibling()) {
-    if (!tree.IsBookNode(child)) continue;
+  for (const pugi::xml_node child : tree.BookChildren()) {
     if (encoding.kind == TextEncoding::Kind::kEightBit) CheckEncodable(child, encoding);
     text += NodeXml(child);
     text += '\n';
@@ -109,8 +108,7 @@ void WriteDocument(const DocumentTree& tree, ByteSink& sink) {
   }
   // UTF-8 is how the tree holds its text: it goes out as it is, node by node.
   if (encoding.byteOrderMark) sink.Write("\xEF\xBB\xBF");
-  for (pugi::xml_node child = tree.document.first_child(); child; child = child.next_sibling()) {
-    if (!tree.IsBookNode(child)) continue;
+  for (const pugi::xml_node child : tree.BookChildren()) {
     WriteNodeXml(child, sink);
     sink.Write("\n");
   }

@@ -9,119 +9,130 @@
 
 namespace folkroll {
 
-class IXMLPersonType;
-class IXMLAddressType;
-class IXMLPersonTypeList;
-class IXMLAddressTypeList;
-class IXMLString_List;
+// The typed view of a book: value handles over its elements (see TXMLNode). Text fields are
+// UTF-8. Reading a missing field creates it, empty, after the element's last child; writing one
+// creates it the same way. Every creation and write is a change of the document.
 
-// Text fields are UTF-8. Reading a missing field creates it, empty, after the element's last
-// child; writing one creates it the same way. Every creation and write is a change of the
-// document.
-
-// The root element Folkroll: the book title and the persons.
-class IXMLFolkrollType : public IXMLNode {
+// The Street (or Phone) lines of one address; the lines are plain elements holding text.
+class TXMLString_List : public TXMLNodeCollection {
  public:
-  virtual std::string Remark() = 0;
-  virtual std::shared_ptr<IXMLPersonTypeList> Person() = 0;
-  virtual void SetRemark(std::string_view value) = 0;
-};
+  TXMLString_List(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node address,
+                  const char* lineName)
+      : TXMLNodeCollection(std::move(tree), address, lineName) {}
 
-// One Person element.
-class IXMLPersonType : public IXMLNode {
- public:
-  virtual std::string FirstName() = 0;
-  virtual std::string Middle() = 0;
-  virtual std::string LastName() = 0;
-  virtual std::string Birthday() = 0;
-  virtual std::shared_ptr<IXMLAddressTypeList> Address() = 0;
-  virtual void SetFirstName(std::string_view value) = 0;
-  virtual void SetMiddle(std::string_view value) = 0;
-  virtual void SetLastName(std::string_view value) = 0;
-  virtual void SetBirthday(std::string_view value) = 0;
+  // A new line after the last child of the address, holding text.
+  TXMLNode Add(std::string_view text) const;
+  TXMLNode Insert(int childIndex, std::string_view text) const;
+  std::string Items(int index) const;
+  void SetItems(int index, std::string_view text) const;
 
-  // The attribute UID that vCards know the person by: "" when there is none. Unlike the fields,
-  // reading creates nothing, so exporting a book that has its UIDs leaves it unchanged.
-  virtual std::string UID() = 0;
-  virtual void SetUID(std::string_view value) = 0;
-  // The element VCardProperties: the vCard properties that have no field here (ORG, PHOTO, X-...),
-  // one unfolded 4.0 content line each, separated by line feeds, written back on export. "" when
-  // there is none; reading creates nothing, and writing "" removes the element.
-  virtual std::string VCardProperties() = 0;
-  virtual void SetVCardProperties(std::string_view value) = 0;
+ private:
+  TXMLNode Filled(pugi::xml_node line, std::string_view text) const;
 };
 
 // One Address element. AddrType is an attribute; a missing one is created empty when read.
-class IXMLAddressType : public IXMLNode {
+class TXMLAddressType : public TXMLNode {
  public:
-  virtual std::string AddrType() = 0;
-  virtual std::shared_ptr<IXMLString_List> Street() = 0;
-  virtual std::string Town() = 0;
-  virtual std::string State() = 0;
-  virtual std::string County() = 0;
-  virtual std::string PostalCode() = 0;
-  virtual std::shared_ptr<IXMLString_List> Phone() = 0;
-  virtual std::string Email() = 0;
-  virtual std::string URL() = 0;
+  using TXMLNode::TXMLNode;
+
+  std::string AddrType() const;
+  void SetAddrType(std::string_view value) const;
+  TXMLString_List Street() const { return TXMLString_List(SharedTree(), Node(), "Street"); }
+  TXMLString_List Phone() const { return TXMLString_List(SharedTree(), Node(), "Phone"); }
   // Parses the text in the document's regional format; empty or unreadable text fails with
   // "'<text>' is not a valid date and time".
-  virtual TDateTime Modified() = 0;
+  TDateTime Modified() const;
+  void SetModified(const TDateTime& value) const;
   // The text of Modified as stored, whatever regional format wrote it.
-  virtual std::string ModifiedText() = 0;
-  virtual std::string Title() = 0;
-  virtual std::string Position() = 0;
-  virtual std::string Fax() = 0;
-  virtual std::string Comment() = 0;
-  virtual std::string Country() = 0;
-  virtual void SetAddrType(std::string_view value) = 0;
-  virtual void SetTown(std::string_view value) = 0;
-  virtual void SetState(std::string_view value) = 0;
-  virtual void SetCounty(std::string_view value) = 0;
-  virtual void SetPostalCode(std::string_view value) = 0;
-  virtual void SetEmail(std::string_view value) = 0;
-  virtual void SetURL(std::string_view value) = 0;
-  virtual void SetModified(const TDateTime& value) = 0;
-  virtual void SetTitle(std::string_view value) = 0;
-  virtual void SetPosition(std::string_view value) = 0;
-  virtual void SetFax(std::string_view value) = 0;
-  virtual void SetComment(std::string_view value) = 0;
-  virtual void SetCountry(std::string_view value) = 0;
-};
+  std::string ModifiedText() const { return GetField("Modified"); }
 
-// The Person children of the root.
-class IXMLPersonTypeList : public IXMLNodeCollection {
- public:
-  // A new Person after the last child of the root; it becomes the last item.
-  virtual std::shared_ptr<IXMLPersonType> Add() = 0;
-  // A new Person before the root's child number childIndex (all children counted);
-  // childIndex equal to the number of children puts it last.
-  virtual std::shared_ptr<IXMLPersonType> Insert(int childIndex) = 0;
-  virtual std::shared_ptr<IXMLPersonType> Items(int index) = 0;
+  std::string Town() const { return GetField("Town"); }
+  std::string State() const { return GetField("State"); }
+  std::string County() const { return GetField("County"); }
+  std::string PostalCode() const { return GetField("PostalCode"); }
+  std::string Email() const { return GetField("Email"); }
+  std::string URL() const { return GetField("URL"); }
+  std::string Title() const { return GetField("Title"); }
+  std::string Position() const { return GetField("Position"); }
+  std::string Fax() const { return GetField("Fax"); }
+  std::string Comment() const { return GetField("Comment"); }
+  std::string Country() const { return GetField("Country"); }
+  void SetTown(std::string_view value) const { SetField("Town", value); }
+  void SetState(std::string_view value) const { SetField("State", value); }
+  void SetCounty(std::string_view value) const { SetField("County", value); }
+  void SetPostalCode(std::string_view value) const { SetField("PostalCode", value); }
+  void SetEmail(std::string_view value) const { SetField("Email", value); }
+  void SetURL(std::string_view value) const { SetField("URL", value); }
+  void SetTitle(std::string_view value) const { SetField("Title", value); }
+  void SetPosition(std::string_view value) const { SetField("Position", value); }
+  void SetFax(std::string_view value) const { SetField("Fax", value); }
+  void SetComment(std::string_view value) const { SetField("Comment", value); }
+  void SetCountry(std::string_view value) const { SetField("Country", value); }
 };
 
 // The Address children of one person.
-class IXMLAddressTypeList : public IXMLNodeCollection {
+class TXMLAddressTypeList : public TXMLElementList<TXMLAddressType> {
  public:
-  virtual std::shared_ptr<IXMLAddressType> Add() = 0;
-  virtual std::shared_ptr<IXMLAddressType> Insert(int childIndex) = 0;
-  virtual std::shared_ptr<IXMLAddressType> Items(int index) = 0;
+  TXMLAddressTypeList(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node person)
+      : TXMLElementList(std::move(tree), person, "Address") {}
 };
 
-// The Street (or Phone) lines of one address.
-class IXMLString_List : public IXMLNodeCollection {
+// One Person element.
+class TXMLPersonType : public TXMLNode {
  public:
-  // A new line after the last child of the address, holding text.
-  virtual IXMLNodePtr Add(std::string_view text) = 0;
-  virtual IXMLNodePtr Insert(int childIndex, std::string_view text) = 0;
-  virtual std::string Items(int index) = 0;
-  virtual void SetItems(int index, std::string_view text) = 0;
+  using TXMLNode::TXMLNode;
+
+  std::string FirstName() const { return GetField("FirstName"); }
+  std::string Middle() const { return GetField("Middle"); }
+  std::string LastName() const { return GetField("LastName"); }
+  std::string Birthday() const { return GetField("Birthday"); }
+  void SetFirstName(std::string_view value) const { SetField("FirstName", value); }
+  void SetMiddle(std::string_view value) const { SetField("Middle", value); }
+  void SetLastName(std::string_view value) const { SetField("LastName", value); }
+  void SetBirthday(std::string_view value) const { SetField("Birthday", value); }
+  TXMLAddressTypeList Address() const { return TXMLAddressTypeList(SharedTree(), Node()); }
+
+  // The attribute UID that vCards know the person by: "" when there is none. Unlike the fields,
+  // reading creates nothing, so exporting a book that has its UIDs leaves it unchanged.
+  std::string UID() const;
+  void SetUID(std::string_view value) const;
+  // The element VCardProperties: the vCard properties that have no field here (ORG, PHOTO, X-...),
+  // one unfolded 4.0 content line each, separated by line feeds, written back on export. "" when
+  // there is none; reading creates nothing, and writing "" removes the element.
+  std::string VCardProperties() const;
+  void SetVCardProperties(std::string_view value) const;
 };
+
+// The Person children of the root. The tree keeps their index for its lifetime, so a list made
+// for each item read still reaches every person at once.
+class TXMLPersonTypeList : public TXMLElementList<TXMLPersonType> {
+ public:
+  TXMLPersonTypeList(std::shared_ptr<detail::DocumentTree> tree, pugi::xml_node root)
+      : TXMLElementList(std::move(tree), root, "Person", true) {}
+};
+
+// The root element Folkroll: the book title and the persons.
+class TXMLFolkrollType : public TXMLNode {
+ public:
+  using TXMLNode::TXMLNode;
+
+  std::string Remark() const { return GetField("Remark"); }
+  void SetRemark(std::string_view value) const { SetField("Remark", value); }
+  TXMLPersonTypeList Person() const { return TXMLPersonTypeList(SharedTree(), Node()); }
+};
+
+using IXMLFolkrollType = TXMLFolkrollType;
+using IXMLPersonType = TXMLPersonType;
+using IXMLAddressType = TXMLAddressType;
+using IXMLPersonTypeList = TXMLPersonTypeList;
+using IXMLAddressTypeList = TXMLAddressTypeList;
+using IXMLString_List = TXMLString_List;
 
 class TXMLDocument;
 
-// Binds the typed view to the document: opens it when closed (reading its file), rebuilds the
-// root wrapper over the same tree when open, creates a Folkroll root in a tree without one.
+// Binds the typed view to the document: opens it when closed (reading its file), hands out the
+// root over the same tree when open, creates a Folkroll root in a tree without one.
 // A root of another name fails with "Interface not supported"; the document stays open.
-std::shared_ptr<IXMLFolkrollType> GetFolkroll(TXMLDocument& document);
+TXMLFolkrollType GetFolkroll(TXMLDocument& document);
 
 }  // namespace folkroll

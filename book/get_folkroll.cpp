@@ -1,13 +1,12 @@
 #include "book/book_error.h"
-#include "book/document_tree.h"
+#include "book/detail/document_tree.h"
+#include "book/detail/xml_names.h"
 #include "book/folkroll_types.h"
-#include "book/typed_nodes.h"
 #include "book/xml_document.h"
-#include "book/xml_names.h"
 
 namespace folkroll {
 
-std::shared_ptr<IXMLFolkrollType> GetFolkroll(TXMLDocument& document) {
+TXMLFolkrollType GetFolkroll(TXMLDocument& document) {
   document.Open();
   const std::shared_ptr<detail::DocumentTree>& tree = document.Tree();
   pugi::xml_node root = tree->Root();
@@ -16,7 +15,7 @@ std::shared_ptr<IXMLFolkrollType> GetFolkroll(TXMLDocument& document) {
     tree->Changed(root);
   }
   if (!detail::NameMatches(root.name(), "Folkroll")) throw BookError("Interface not supported");
-  return std::make_shared<TXMLFolkrollType>(tree, root);
+  return TXMLFolkrollType(tree, root);
 }
 
 }  // namespace folkroll

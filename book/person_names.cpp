@@ -1,9 +1,8 @@
 #include "book/person_names.h"
 
-#include "book/document_tree.h"
+#include "book/detail/document_tree.h"
+#include "book/detail/xml_names.h"
 #include "book/folkroll_types.h"
-#include "book/node_wrapper.h"
-#include "book/xml_names.h"
 
 namespace folkroll {
 
@@ -45,11 +44,8 @@ PersonNames PersonNamesReader::Names() const {
 }  // namespace detail
 
 std::vector<PersonNames> ReadAllPersonNames(const IXMLFolkrollType& book) {
-  const auto* ref = dynamic_cast<const detail::NodeRef*>(&book);
-  if (ref == nullptr) return {};
-  detail::DocumentTree& tree = ref->Tree();
-  const std::shared_ptr<detail::ItemIndex> index = tree.IndexOf(ref->Node(), "Person");
-  const std::vector<pugi::xml_node>& persons = index->items;
+  detail::DocumentTree& tree = book.Tree();
+  const std::vector<pugi::xml_node>& persons = tree.PersonIndex(book.Node()).items;
   std::vector<PersonNames> names = tree.TakeReadNames();
   if (names.size() == persons.size()) return names;
 

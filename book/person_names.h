@@ -7,7 +7,8 @@
 
 namespace folkroll {
 
-class IXMLFolkrollType;
+class TXMLFolkrollType;
+using IXMLFolkrollType = TXMLFolkrollType;
 
 // A person's first name, middle and last name as the getters read them: each the text of the
 // first field element of its name. They point into the book's tree and stay valid until the book

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "book/node_wrapper.h"
-#include "book/xml_names.h"
+#include "book/detail/xml_names.h"
+#include "book/folkroll_types.h"
 
 namespace folkroll {
 
@@ -82,7 +82,7 @@ void VisitAddress(pugi::xml_node address, const PersonTextVisitor& visit) {
 }  // namespace
 
 void ReadPersonTexts(const IXMLPersonType& person, const PersonTextVisitor& visit) {
-  const pugi::xml_node node = detail::NodeRef::NodeOf(&person);
+  const pugi::xml_node node = person.Node();
   if (!node) return;
   VisitFields(node, kPersonFields, visit);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())

@@ -3,8 +3,8 @@
 #include <pugixml.hpp>
 
 #include "book/book_error.h"
-#include "book/node_wrapper.h"
-#include "book/xml_names.h"
+#include "book/detail/xml_names.h"
+#include "book/folkroll_types.h"
 #include "book/xml_text.h"
 
 namespace folkroll {
@@ -14,10 +14,9 @@ namespace {
 constexpr char kSync[] = "Sync";
 constexpr char kCard[] = "Card";
 
-detail::NodeRef& RefOf(IXMLFolkrollType& book) {
-  auto* ref = dynamic_cast<detail::NodeRef*>(&book);
-  if (!ref) throw BookError("The book is not open");
-  return *ref;
+pugi::xml_node RootOf(const IXMLFolkrollType& book) {
+  if (!book.Node()) throw BookError("The book is not open");
+  return book.Node();
 }
 
 std::string Attribute(pugi::xml_node element, const char* name) {
@@ -31,8 +30,8 @@ void SetAttribute(pugi::xml_node element, const char* name, const std::string& v
 
 }  // namespace
 
-std::optional<SyncState> ReadSyncState(IXMLFolkrollType& book) {
-  const pugi::xml_node sync = detail::FirstChildNamed(RefOf(book).Node(), kSync);
+std::optional<SyncState> ReadSyncState(const IXMLFolkrollType& book) {
+  const pugi::xml_node sync = detail::FirstChildNamed(RootOf(book), kSync);
   if (!sync) return std::nullopt;
   SyncState state;
   state.account.server = Attribute(sync, "Server");
@@ -48,9 +47,8 @@ std::optional<SyncState> ReadSyncState(IXMLFolkrollType& book) {
   return state;
 }
 
-void WriteSyncState(IXMLFolkrollType& book, const SyncState& state) {
-  detail::NodeRef& ref = RefOf(book);
-  pugi::xml_node root = ref.Node();
+void WriteSyncState(const IXMLFolkrollType& book, const SyncState& state) {
+  pugi::xml_node root = RootOf(book);
   const pugi::xml_node old = detail::FirstChildNamed(root, kSync);
   pugi::xml_node sync;
   if (old) {
@@ -70,7 +68,7 @@ void WriteSyncState(IXMLFolkrollType& book, const SyncState& state) {
     SetAttribute(element, "ETag", card.etag);
     SetAttribute(element, "Fingerprint", card.fingerprint);
   }
-  ref.Tree().Changed(root);
+  book.Tree().Changed(root);
 }
 
 }  // namespace folkroll

@@ -39,10 +39,10 @@ struct SyncState {
 };
 
 // The book's sync state; nothing when it has no account. Reading changes nothing.
-std::optional<SyncState> ReadSyncState(IXMLFolkrollType& book);
+std::optional<SyncState> ReadSyncState(const IXMLFolkrollType& book);
 
 // Replaces the book's Sync element with state (a change), keeping its place among the root's
 // children; a book without one gets it after its last child.
-void WriteSyncState(IXMLFolkrollType& book, const SyncState& state);
+void WriteSyncState(const IXMLFolkrollType& book, const SyncState& state);
 
 }  // namespace folkroll

@@ -1,4 +1,4 @@
-#include "book/text_encoding.h"
+#include "book/detail/text_encoding.h"
 
 #include <iconv.h>
 

@@ -5,7 +5,8 @@
 #include <unordered_map>
 
 #include "book/book_error.h"
-#include "book/node_wrapper.h"
+#include "book/detail/document_tree.h"
+#include "book/folkroll_types.h"
 #include "book/vcard_mapping.h"
 #include "book/vcard_reader.h"
 #include "book/vcard_uid.h"
@@ -15,42 +16,41 @@ namespace folkroll {
 
 namespace {
 
-const RegionalSettings& SettingsOf(IXMLNode& node) {
-  auto* ref = dynamic_cast<detail::NodeRef*>(&node);
-  if (!ref) throw BookError("The person is not part of a book");
-  return ref->Tree().settings;
+const RegionalSettings& SettingsOf(const IXMLNode& node) {
+  if (!node.Node()) throw BookError("The person is not part of a book");
+  return node.Tree().settings;
 }
 
 }  // namespace
 
-bool GiveUID(IXMLPersonType& person) {
+bool GiveUID(const IXMLPersonType& person) {
   if (!person.UID().empty()) return false;
   person.SetUID(NewVCardUID());
   return true;
 }
 
-int GiveUIDs(IXMLFolkrollType& book) {
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
-  const int count = persons->Count();
+int GiveUIDs(const IXMLFolkrollType& book) {
+  const IXMLPersonTypeList persons = book.Person();
+  const int count = persons.Count();
   int given = 0;
   for (int i = 0; i < count; ++i)
-    if (GiveUID(*persons->Items(i))) ++given;
+    if (GiveUID(persons.Items(i))) ++given;
   return given;
 }
 
-VCard CardOfBookPerson(IXMLPersonType& person) {
+VCard CardOfBookPerson(const IXMLPersonType& person) {
   return CardOfPerson(ReadPersonRecord(person), SettingsOf(person));
 }
 
-void WriteBookVCards(IXMLFolkrollType& book, VCardVersion version, detail::ByteSink& sink) {
+void WriteBookVCards(const IXMLFolkrollType& book, VCardVersion version, detail::ByteSink& sink) {
   const RegionalSettings& settings = SettingsOf(book);
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
-  const int count = persons->Count();
+  const IXMLPersonTypeList persons = book.Person();
+  const int count = persons.Count();
   PersonRecord record;
   std::string lines;
   std::string out;
   for (int i = 0; i < count; ++i) {
-    ReadPersonRecord(*persons->Items(i), record);
+    ReadPersonRecord(persons.Items(i), record);
     lines.clear();
     AppendCardLines(record, settings, lines);
     AppendVCardText(out, lines, version);
@@ -63,15 +63,15 @@ void WriteBookVCards(IXMLFolkrollType& book, VCardVersion version, detail::ByteS
   sink.Write(out);
 }
 
-VCardImportCounts ImportVCards(IXMLFolkrollType& book, std::string_view bytes,
+VCardImportCounts ImportVCards(const IXMLFolkrollType& book, std::string_view bytes,
                                const TDateTime& today) {
   CheckVCards(bytes);
   const RegionalSettings& settings = SettingsOf(book);
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
+  const IXMLPersonTypeList persons = book.Person();
   std::unordered_map<std::string, int> personOfUid;
-  const int count = persons->Count();
+  const int count = persons.Count();
   for (int i = 0; i < count; ++i) {
-    const std::string uid = persons->Items(i)->UID();
+    const std::string uid = persons.Items(i).UID();
     if (!uid.empty()) personOfUid.emplace(uid, i);
   }
   VCardImportCounts counts;
@@ -80,11 +80,11 @@ VCardImportCounts ImportVCards(IXMLFolkrollType& book, std::string_view bytes,
     if (record.uid.empty()) record.uid = NewVCardUID();
     const auto found = personOfUid.find(record.uid);
     if (found != personOfUid.end()) {
-      WritePersonRecord(*persons->Items(found->second), record);
+      WritePersonRecord(persons.Items(found->second), record);
       ++counts.updated;
     } else {
-      WritePersonRecord(*persons->Add(), record);
-      personOfUid.emplace(record.uid, persons->Count() - 1);
+      WritePersonRecord(persons.Add(), record);
+      personOfUid.emplace(record.uid, persons.Count() - 1);
       ++counts.added;
     }
   });

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "book/book_error.h"
-#include "book/node_wrapper.h"
+#include "book/detail/xml_names.h"
+#include "book/folkroll_types.h"
 #include "book/vcard_reader.h"
 #include "book/vcard_writer.h"
-#include "book/xml_names.h"
 #include "book/xml_text.h"
 
 namespace folkroll {
@@ -38,8 +38,8 @@ bool IsAddressProperty(std::string_view name) {
   return false;
 }
 
-pugi::xml_node NodeOf(IXMLNode& handle) {
-  const pugi::xml_node node = detail::NodeRef::NodeOf(&handle);
+pugi::xml_node NodeOf(const IXMLNode& handle) {
+  const pugi::xml_node node = handle.Node();
   if (!node) throw BookError("The person is not part of a book");
   return node;
 }
@@ -476,7 +476,7 @@ bool IsBlankText(std::string_view text) {
   return true;
 }
 
-void ReadPersonRecord(IXMLPersonType& person, PersonRecord& record) {
+void ReadPersonRecord(const IXMLPersonType& person, PersonRecord& record) {
   const pugi::xml_node node = NodeOf(person);
   record.uid = detail::FindAttribute(node, "UID").value();
   std::size_t addresses = 0;
@@ -495,29 +495,28 @@ void ReadPersonRecord(IXMLPersonType& person, PersonRecord& record) {
   ClearUnseen(kPersonFields, record, seen);
 }
 
-PersonRecord ReadPersonRecord(IXMLPersonType& person) {
+PersonRecord ReadPersonRecord(const IXMLPersonType& person) {
   PersonRecord record;
   ReadPersonRecord(person, record);
   return record;
 }
 
-void WritePersonRecord(IXMLPersonType& person, const PersonRecord& record) {
+void WritePersonRecord(const IXMLPersonType& person, const PersonRecord& record) {
   person.SetFirstName(record.firstName);
   person.SetMiddle(record.middle);
   person.SetLastName(record.lastName);
   person.SetBirthday(record.birthday);
   person.SetUID(record.uid);
-  const std::shared_ptr<IXMLAddressTypeList> addresses = person.Address();
-  addresses->Clear();
+  const IXMLAddressTypeList addresses = person.Address();
+  addresses.Clear();
   for (const AddressRecord& address : record.addresses) {
-    const std::shared_ptr<IXMLAddressType> item = addresses->Add();
-    item->SetAddrType(address.type);
+    const IXMLAddressType item = addresses.Add();
+    item.SetAddrType(address.type);
     // A new address is empty: its fields go in straight, in the order a new address has them.
     // Modified takes the text as the card gave it, which need not be a date of this program's
     // format.
-    auto* ref = dynamic_cast<detail::NodeRef*>(item.get());
-    detail::DocumentTree& tree = ref->Tree();
-    const pugi::xml_node node = ref->Node();
+    detail::DocumentTree& tree = item.Tree();
+    const pugi::xml_node node = item.Node();
     auto field = [&](const char* name, const std::string& value) {
       detail::AppendTextElement(tree, node, name, value);
     };

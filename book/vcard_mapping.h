@@ -47,14 +47,14 @@ struct PersonRecord {
 
 // Reads a person without changing the book: fields that are missing read as empty and are not
 // created. Fails with "Element does not contain a single text node" as the fields do.
-PersonRecord ReadPersonRecord(IXMLPersonType& person);
+PersonRecord ReadPersonRecord(const IXMLPersonType& person);
 // The same into record, whose strings keep their room: a pass over many persons reads them without
 // making new strings for each.
-void ReadPersonRecord(IXMLPersonType& person, PersonRecord& record);
+void ReadPersonRecord(const IXMLPersonType& person, PersonRecord& record);
 
 // Makes the person the record: names, birthday, UID, kept properties; its addresses are replaced
 // by the record's, each written with every field in the order a new address has them.
-void WritePersonRecord(IXMLPersonType& person, const PersonRecord& record);
+void WritePersonRecord(const IXMLPersonType& person, const PersonRecord& record);
 
 // The card of a person. The field table in the README is the contract:
 //   N and FN from the names; BDAY from Birthday, as a date when it reads as one, else as text;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "book/book_error.h"
-#include "book/text_encoding.h"
+#include "book/detail/text_encoding.h"
 
 namespace folkroll {
 

@@ -7,8 +7,8 @@
 #include "book/book_error.h"
 #include "book/book_preload.h"
 #include "book/book_reader.h"
-#include "book/book_writer.h"
-#include "book/document_tree.h"
+#include "book/detail/book_writer.h"
+#include "book/detail/document_tree.h"
 #include "book/xml_text.h"
 
 namespace folkroll {

@@ -1,7 +1,7 @@
 #include "book/xml_text.h"
 
 #include "book/book_error.h"
-#include "book/xml_names.h"
+#include "book/detail/xml_names.h"
 
 namespace folkroll::detail {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "book/document_tree.h"
+#include "book/detail/document_tree.h"
 
 namespace folkroll::detail {
 

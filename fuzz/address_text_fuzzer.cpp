@@ -37,12 +37,12 @@ struct Stored {
 
 // Stores the file's values into a new address of the book, as the rows of the sheet name them;
 // gives what was stored.
-std::vector<Stored> StoreAddress(IXMLFolkrollType& book, const AddressTextFile& file,
+std::vector<Stored> StoreAddress(const IXMLFolkrollType& book, const AddressTextFile& file,
                                  const QString& type) {
-  const std::shared_ptr<IXMLPersonType> person = book.Person()->Items(0);
-  const std::shared_ptr<IXMLAddressType> address = person->Address()->Add();
-  address->SetAddrType(ToBook(type));
-  const RowTarget target{person.get(), address.get()};
+  const IXMLPersonType person = book.Person().Items(0);
+  const IXMLAddressType address = person.Address().Add();
+  address.SetAddrType(ToBook(type));
+  const RowTarget target{person, address};
   std::vector<Stored> stored;
   for (const AddressRow& row : AddressRows()) {
     const QString label = QString::fromLatin1(row.label);
@@ -51,12 +51,12 @@ std::vector<Stored> StoreAddress(IXMLFolkrollType& book, const AddressTextFile& 
       WriteField(row, target, stored.back().value);
     } else if (row.kind == RowKind::StreetLines || row.kind == RowKind::PhoneLines) {
       // Every line whose label holds the row's label adds one line, as the import counts them.
-      const std::shared_ptr<IXMLString_List> lines = RowLines(row, *address);
+      const IXMLString_List lines = RowLines(row, address);
       for (const QString& line : file.Lines())
-        if (LineLabel(line).contains(label)) lines->Add("");
-      const int count = lines->Count();
+        if (LineLabel(line).contains(label)) lines.Add("");
+      const int count = lines.Count();
       for (int i = 0; i < count; ++i)
-        lines->SetItems(i, ToBook(file.Value(LineRowLabel(label, i, count))));
+        lines.SetItems(i, ToBook(file.Value(LineRowLabel(label, i, count))));
     }
   }
   return stored;
@@ -66,17 +66,17 @@ void ExpectStored(const std::string& bookFile, const std::vector<Stored>& stored
                   const std::string& type) {
   TXMLDocument document;
   document.SetFileName(bookFile);
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-  const std::shared_ptr<IXMLPersonType> person = book->Person()->Items(0);
-  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
-  const std::shared_ptr<IXMLAddressType> address = addresses->Items(addresses->Count() - 1);
+  const IXMLFolkrollType book = GetFolkroll(document);
+  const IXMLPersonType person = book.Person().Items(0);
+  const IXMLAddressTypeList addresses = person.Address();
+  const IXMLAddressType address = addresses.Items(addresses.Count() - 1);
   // The book holds a character XML cannot hold as U+FFFD.
   const auto asHeld = [](const std::string& value) {
     return detail::XmlSafeText(value).value_or(value);
   };
-  if (address->AddrType() != asHeld(type))
+  if (address.AddrType() != asHeld(type))
     Finding("the address type changed on the way to the file");
-  const RowTarget target{person.get(), address.get()};
+  const RowTarget target{person, address};
   for (const Stored& field : stored)
     if (ReadField(*field.row, target) != asHeld(field.value))
       Finding(std::string("the field ") + field.row->label + " changed on the way to the file");
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bookFile = Scratch().Write("book.xml", kSmallBook);
   TXMLDocument document;
   document.SetFileName(bookFile);
-  const std::vector<Stored> stored = StoreAddress(*GetFolkroll(document), file, type);
+  const std::vector<Stored> stored = StoreAddress(GetFolkroll(document), file, type);
   document.SaveToFile();
   ExpectStored(bookFile, stored, ToBook(type));
   return 0;

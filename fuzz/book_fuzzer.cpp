@@ -25,14 +25,14 @@ std::string Utf8(const QString& text) {
 }
 
 // The person list reads the three names of every person.
-void ReadNames(IXMLFolkrollType& book) {
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
-  for (int i = 0; i < persons->Count(); ++i) {
-    const std::shared_ptr<IXMLPersonType> person = persons->Items(i);
+void ReadNames(const IXMLFolkrollType& book) {
+  const IXMLPersonTypeList persons = book.Person();
+  for (int i = 0; i < persons.Count(); ++i) {
+    const IXMLPersonType person = persons.Items(i);
     try {
-      person->FirstName();
-      person->Middle();
-      person->LastName();
+      person.FirstName();
+      person.Middle();
+      person.LastName();
     } catch (const BookError&) {
       // The list shows the error and goes on without the person.
     }
@@ -40,12 +40,12 @@ void ReadNames(IXMLFolkrollType& book) {
 }
 
 // What the address sheet does to show one address (or the person alone when it has none).
-void ShowSheet(IXMLFolkrollType& book, IXMLPersonType& person, IXMLAddressType* address,
-               bool showAll) {
-  const std::shared_ptr<IXMLAddressTypeList> addresses = person.Address();
-  for (int i = 0; i < addresses->Count(); ++i) addresses->Items(i)->AddrType();
+void ShowSheet(const IXMLFolkrollType& book, const IXMLPersonType& person,
+               const IXMLAddressType& address, bool showAll) {
+  const IXMLAddressTypeList addresses = person.Address();
+  for (int i = 0; i < addresses.Count(); ++i) addresses.Items(i).AddrType();
   book.Remark();
-  const RowTarget target{&person, address};
+  const RowTarget target{person, address};
   for (const AddressRow& row : AddressRows()) {
     if (!RowApplies(row, target)) continue;
     switch (row.kind) {
@@ -57,35 +57,35 @@ void ShowSheet(IXMLFolkrollType& book, IXMLPersonType& person, IXMLAddressType* 
         break;
       case RowKind::StreetLines:
       case RowKind::PhoneLines: {
-        const std::shared_ptr<IXMLString_List> lines = RowLines(row, *address);
-        const int count = lines->Count();
+        const IXMLString_List lines = RowLines(row, address);
+        const int count = lines.Count();
         for (int i = 0; i < count; ++i) {
           Utf8(LineRowLabel(QString::fromLatin1(row.label), i, count));
-          lines->Items(i);
+          lines.Items(i);
         }
         break;
       }
       case RowKind::Modified:
         try {
-          const TDateTime modified = address->Modified();
+          const TDateTime modified = address.Modified();
           FormatDateTime(modified, RegionalSettings{});
         } catch (const BookError&) {
-          address->SetModified(Today());
+          address.SetModified(Today());
         }
         break;
     }
   }
 }
 
-void ShowEveryAddress(IXMLFolkrollType& book, bool showAll) {
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
-  for (int p = 0; p < persons->Count(); ++p) {
-    const std::shared_ptr<IXMLPersonType> person = persons->Items(p);
-    const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
-    const int count = addresses->Count();
+void ShowEveryAddress(const IXMLFolkrollType& book, bool showAll) {
+  const IXMLPersonTypeList persons = book.Person();
+  for (int p = 0; p < persons.Count(); ++p) {
+    const IXMLPersonType person = persons.Items(p);
+    const IXMLAddressTypeList addresses = person.Address();
+    const int count = addresses.Count();
     for (int a = 0; a < (count == 0 ? 1 : count); ++a) {
       try {
-        ShowSheet(book, *person, count == 0 ? nullptr : addresses->Items(a).get(), showAll);
+        ShowSheet(book, person, count == 0 ? IXMLAddressType() : addresses.Items(a), showAll);
       } catch (const BookError&) {
         // A field that is not a single text node: the sheet shows the error and stops there.
       }
@@ -121,7 +121,7 @@ void ExpectBook(const std::string& fileName, const std::string& expected, std::s
   document.SetFileName(fileName);
   std::string found;
   try {
-    found = GetFolkroll(document)->XML();
+    found = GetFolkroll(document).XML();
   } catch (const BookError& error) {
     Finding(std::string(what) + " does not open again: " + error.what());
   }
@@ -138,20 +138,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bookFile = Scratch().Write("book.xml", InputText(data, size));
   TXMLDocument document;
   document.SetFileName(bookFile);
-  std::shared_ptr<IXMLFolkrollType> book;
+  IXMLFolkrollType book;
   try {
     book = GetFolkroll(document);
   } catch (const BookError&) {
     return 0;  // not a book: the window shows the message
   }
-  ReadNames(*book);
-  ShowEveryAddress(*book, (size & 1) != 0);
+  ReadNames(book);
+  ShowEveryAddress(book, (size & 1) != 0);
 
   // Writing the copy replaces the characters XML cannot hold in the book too; what is compared
   // is the book as it then is.
   const std::string copyFile = Scratch().File("copy.xml");
-  SaveBookCopy(*book, copyFile);
-  const std::string tree = book->XML();
+  SaveBookCopy(book, copyFile);
+  const std::string tree = book.XML();
   ExpectBook(copyFile, tree, "the copy");
   try {
     document.SaveToFile();

@@ -32,11 +32,11 @@ void ExpectShortLines(const std::string& text) {
 
 std::string ImportAndExport(const std::string& text) {
   TXMLDocument document;
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-  ImportVCards(*book, text, kToday);
+  const IXMLFolkrollType book = GetFolkroll(document);
+  ImportVCards(book, text, kToday);
   std::string out;
   detail::StringSink sink(out);
-  WriteBookVCards(*book, VCardVersion::k40, sink);
+  WriteBookVCards(book, VCardVersion::k40, sink);
   return out;
 }
 

@@ -4,13 +4,13 @@ namespace folkroll {
 
 namespace {
 
-constexpr AddressRow PersonRow(const char* label, std::string (IXMLPersonType::*get)(),
-                               void (IXMLPersonType::*set)(std::string_view)) {
+constexpr AddressRow PersonRow(const char* label, std::string (IXMLPersonType::*get)() const,
+                               void (IXMLPersonType::*set)(std::string_view) const) {
   return {label, RowKind::PersonField, get, set, nullptr, nullptr};
 }
 
-constexpr AddressRow AddressFieldRow(const char* label, std::string (IXMLAddressType::*get)(),
-                                     void (IXMLAddressType::*set)(std::string_view)) {
+constexpr AddressRow AddressFieldRow(const char* label, std::string (IXMLAddressType::*get)() const,
+                                     void (IXMLAddressType::*set)(std::string_view) const) {
   return {label, RowKind::AddressField, nullptr, nullptr, get, set};
 }
 
@@ -47,24 +47,23 @@ QString LineRowLabel(const QString& baseLabel, int index, int count) {
 }
 
 bool RowApplies(const AddressRow& row, const RowTarget& target) {
-  return target.person != nullptr &&
-         (row.kind == RowKind::PersonField || target.address != nullptr);
+  return target.person && (row.kind == RowKind::PersonField || target.address);
 }
 
 std::string ReadField(const AddressRow& row, const RowTarget& target) {
-  if (row.kind == RowKind::PersonField) return (target.person->*row.personGet)();
-  return (target.address->*row.addressGet)();
+  if (row.kind == RowKind::PersonField) return (target.person.*row.personGet)();
+  return (target.address.*row.addressGet)();
 }
 
 void WriteField(const AddressRow& row, const RowTarget& target, std::string_view value) {
   if (row.kind == RowKind::PersonField) {
-    (target.person->*row.personSet)(value);
+    (target.person.*row.personSet)(value);
   } else {
-    (target.address->*row.addressSet)(value);
+    (target.address.*row.addressSet)(value);
   }
 }
 
-std::shared_ptr<IXMLString_List> RowLines(const AddressRow& row, IXMLAddressType& address) {
+IXMLString_List RowLines(const AddressRow& row, const IXMLAddressType& address) {
   return row.kind == RowKind::StreetLines ? address.Street() : address.Phone();
 }
 

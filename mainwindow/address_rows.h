@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,10 +37,10 @@ enum class RowKind {
 struct AddressRow {
   const char* label;
   RowKind kind;
-  std::string (IXMLPersonType::*personGet)() = nullptr;
-  void (IXMLPersonType::*personSet)(std::string_view) = nullptr;
-  std::string (IXMLAddressType::*addressGet)() = nullptr;
-  void (IXMLAddressType::*addressSet)(std::string_view) = nullptr;
+  std::string (IXMLPersonType::*personGet)() const = nullptr;
+  void (IXMLPersonType::*personSet)(std::string_view) const = nullptr;
+  std::string (IXMLAddressType::*addressGet)() const = nullptr;
+  void (IXMLAddressType::*addressSet)(std::string_view) const = nullptr;
 };
 
 // The rows of the address grid in the order the grid shows them; the address text files use the
@@ -53,10 +52,10 @@ const std::array<AddressRow, 18>& AddressRows();
 QString LineRowLabel(const QString& baseLabel, int index, int count);
 
 // A person and one of its addresses, the place a grid row is read from and written to. The address
-// is null for a person without any address; then only the person's rows apply.
+// is an empty handle for a person without any address; then only the person's rows apply.
 struct RowTarget {
-  IXMLPersonType* person = nullptr;
-  IXMLAddressType* address = nullptr;
+  IXMLPersonType person;
+  IXMLAddressType address;
 };
 
 // True when the row has a place in target: person rows always, the others with an address.
@@ -65,6 +64,6 @@ bool RowApplies(const AddressRow& row, const RowTarget& target);
 std::string ReadField(const AddressRow& row, const RowTarget& target);
 void WriteField(const AddressRow& row, const RowTarget& target, std::string_view value);
 // The Street or Phone list of a line row.
-std::shared_ptr<IXMLString_List> RowLines(const AddressRow& row, IXMLAddressType& address);
+IXMLString_List RowLines(const AddressRow& row, const IXMLAddressType& address);
 
 }  // namespace folkroll

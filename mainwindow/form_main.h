@@ -15,6 +15,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "book/date_time.h"
@@ -227,7 +228,7 @@ class TFormMain : public QMainWindow {
   bool Edited() const { return FEdited; }
   const QString& BookFileName() const { return FBookFileName; }
   const PersonIndex& NameIndex() const { return FNameIndex; }
-  const std::shared_ptr<IXMLFolkrollType>& Book() const { return FBook; }
+  const std::optional<IXMLFolkrollType>& Book() const { return FBook; }
 
  protected:
   // The automatic save of the book, after "Save changes?" about edits in the grid; a failing save
@@ -294,11 +295,11 @@ class TFormMain : public QMainWindow {
   // persons whose names only the getters read (creating a missing field) are left out and the
   // book stays unchanged.
   std::vector<PersonIndex::Entry> ListEntries(bool byLastName, bool readableOnly);
-  // Person personNo of the book, or null when there is no book or no such person; AddressAt the
-  // same for address addrNo of that person. The commands on the shown person or address do
-  // nothing without one, so they never act outside the lists.
-  std::shared_ptr<IXMLPersonType> PersonAt(int personNo) const;
-  std::shared_ptr<IXMLAddressType> AddressAt(int personNo, int addrNo) const;
+  // Person personNo of the book, or an empty handle when there is no book or no such person;
+  // AddressAt the same for address addrNo of that person. The commands on the shown person or
+  // address do nothing without one, so they never act outside the lists.
+  IXMLPersonType PersonAt(int personNo) const;
+  IXMLAddressType AddressAt(int personNo, int addrNo) const;
   // Import's steps: adding the file's person, or a further address to the person found; then
   // filling that address and the grid from the file and storing them.
   void AddImportedPerson(const AddressTextFile& file, const QString& type);
@@ -312,11 +313,11 @@ class TFormMain : public QMainWindow {
   void ShowRows(const RowTarget& target);
   // Gives a new address its type and a single blank in every other text field and in one Street
   // and one Phone line, with today's date as Modified; Add New and adding a person share it.
-  void FillNewAddress(IXMLAddressType& address, const QString& addrType) const;
+  void FillNewAddress(const IXMLAddressType& address, const QString& addrType) const;
   // Add Street Addr and Add Phone: stores the sheet, then appends the input box's answer as a
   // new line of the shown address's list that lines names.
-  void AddAddressLine(std::shared_ptr<IXMLString_List> (IXMLAddressType::*lines)(),
-                      const QString& caption, const QString& prompt);
+  void AddAddressLine(IXMLString_List (IXMLAddressType::*lines)() const, const QString& caption,
+                      const QString& prompt);
 
   Dialogs& dialogs_;
   UrlOpener& urlOpener_;
@@ -345,7 +346,7 @@ class TFormMain : public QMainWindow {
   PersonFilter FFilter;
   // The rows of FNameIndex the list shows, row for row.
   std::vector<int> FShownRows;
-  std::shared_ptr<IXMLFolkrollType> FBook;
+  std::optional<IXMLFolkrollType> FBook;
 
   // The sync under way (a child of the window), or null.
   SyncSession* sync_ = nullptr;

@@ -13,16 +13,16 @@ const QString kBlank = QStringLiteral(" ");
 
 }  // namespace
 
-void TFormMain::FillNewAddress(IXMLAddressType& address, const QString& addrType) const {
+void TFormMain::FillNewAddress(const IXMLAddressType& address, const QString& addrType) const {
   // The fields are written in this order, and so they stand in the book file.
   const std::string blank = ToBook(kBlank);
   address.SetAddrType(ToBook(addrType));
-  address.Street()->Add(blank);
+  address.Street().Add(blank);
   address.SetTown(blank);
   address.SetState(blank);
   address.SetCounty(blank);
   address.SetPostalCode(blank);
-  address.Phone()->Add(blank);
+  address.Phone().Add(blank);
   address.SetEmail(blank);
   address.SetURL(blank);
   address.SetModified(CurrentDate());
@@ -33,14 +33,14 @@ void TFormMain::FillNewAddress(IXMLAddressType& address, const QString& addrType
   address.SetCountry(blank);
 }
 
-void TFormMain::AddAddressLine(std::shared_ptr<IXMLString_List> (IXMLAddressType::*lines)(),
+void TFormMain::AddAddressLine(IXMLString_List (IXMLAddressType::*lines)() const,
                                const QString& caption, const QString& prompt) {
-  const std::shared_ptr<IXMLAddressType> address = AddressAt(FPersonNo, FAddrNo);
+  const IXMLAddressType address = AddressAt(FPersonNo, FAddrNo);
   if (!address) return;
   StoreAddress(FPersonNo, FAddrNo);
   // Whatever the user enters, also an empty answer, becomes a line, untrimmed; Cancel adds none.
   const std::optional<QString> line = dialogs_.InputQuery(caption, prompt, QString());
-  if (line) (address.get()->*lines)()->Add(ToBook(*line));
+  if (line) (address.*lines)().Add(ToBook(*line));
   FEdited = true;
   ShowAddress(FPersonNo, FAddrNo);
 }
@@ -56,42 +56,42 @@ void TFormMain::AddPhone1Click() {
 }
 
 void TFormMain::ChangeType1Click() {
-  const std::shared_ptr<IXMLAddressType> address = AddressAt(FPersonNo, FAddrNo);
+  const IXMLAddressType address = AddressAt(FPersonNo, FAddrNo);
   if (!address) return;
-  const QString type = FromBook(address->AddrType());
-  address->SetAddrType(ToBook(dialogs_.InputBox(QStringLiteral("Change address type"),
-                                                QStringLiteral("Enter Address Type:"), type)));
+  const QString type = FromBook(address.AddrType());
+  address.SetAddrType(ToBook(dialogs_.InputBox(QStringLiteral("Change address type"),
+                                               QStringLiteral("Enter Address Type:"), type)));
   FEdited = true;
   ShowAddress(FPersonNo, FAddrNo);
 }
 
 void TFormMain::AddNew1Click() {
-  const std::shared_ptr<IXMLPersonType> person = PersonAt(FPersonNo);
+  const IXMLPersonType person = PersonAt(FPersonNo);
   if (!person) return;
   const QString type =
       dialogs_.InputBox(QStringLiteral("Add new address"), QStringLiteral("Enter Address Type:"),
                         QStringLiteral("NewAddr"));
-  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
-  FillNewAddress(*addresses->Add(), type);
+  const IXMLAddressTypeList addresses = person.Address();
+  FillNewAddress(addresses.Add(), type);
   // Ticking the box refills the sheet of the address shown so far, writing its placeholders.
   TickShowAll();
   FEdited = true;
-  FAddrNo = addresses->Count() - 1;
+  FAddrNo = addresses.Count() - 1;
   ShowAddress(FPersonNo, FAddrNo);
 }
 
 void TFormMain::DeleteCurrent1Click() {
-  const std::shared_ptr<IXMLPersonType> person = PersonAt(FPersonNo);
+  const IXMLPersonType person = PersonAt(FPersonNo);
   if (!person) return;
-  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
-  const int count = addresses->Count();
+  const IXMLAddressTypeList addresses = person.Address();
+  const int count = addresses.Count();
   if (FAddrNo < 0 || FAddrNo >= count) return;
   if (count < 2) {
     dialogs_.Message(QStringLiteral("This is the only address; Delete person instead"));
     return;
   }
   if (!dialogs_.Confirm(QStringLiteral("Delete?"))) return;
-  addresses->Delete(FAddrNo);
+  addresses.Delete(FAddrNo);
   FEdited = true;
   // The address that moved into the removed one's place, or the new last one, is shown at once,
   // so no later store writes the removed address's rows into another address.

@@ -100,7 +100,7 @@ bool TFormMain::BindBook(const QString& fileName) {
   // be bound, so a failed load leaves the open book bound to its own file.
   auto document = std::make_unique<TXMLDocument>(regional_);
   document->SetFileName(name);
-  std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(*document);
+  IXMLFolkrollType book = GetFolkroll(*document);
   XMLDocAddr.swap(document);
   FBook = std::move(book);
   if (!lockHeld) bookLock_ = std::move(lock);
@@ -145,9 +145,9 @@ void TFormMain::NewBook1Click() {
   // An empty document gets the book's root element when it is bound; the copy of it is the whole
   // new file, written as a Save Book As copy is.
   TXMLDocument document(regional_);
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-  book->SetRemark(ToBook(*title));
-  SaveBookCopy(*book, FileSystemName(*chosen));
+  const IXMLFolkrollType book = GetFolkroll(document);
+  book.SetRemark(ToBook(*title));
+  SaveBookCopy(book, FileSystemName(*chosen));
 
   if (!LoadBook(*chosen)) return;
   FBookFileName = *chosen;

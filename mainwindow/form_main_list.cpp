@@ -7,8 +7,8 @@
 namespace folkroll {
 
 std::vector<PersonIndex::Entry> TFormMain::ListEntries(bool byLastName, bool readableOnly) {
-  const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
-  const auto count = static_cast<std::size_t>(persons->Count());
+  const IXMLPersonTypeList persons = FBook->Person();
+  const auto count = static_cast<std::size_t>(persons.Count());
   std::vector<PersonNames> names = ReadAllPersonNames(*FBook);
   if (names.size() != count) names.assign(count, {});
   std::vector<PersonIndex::Entry> entries(count);
@@ -16,11 +16,11 @@ std::vector<PersonIndex::Entry> TFormMain::ListEntries(bool byLastName, bool rea
   if (!readableOnly) {
     for (std::size_t personNo = 0; personNo < count; ++personNo) {
       if (names[personNo].readable) continue;
-      const std::shared_ptr<IXMLPersonType> person = persons->Items(static_cast<int>(personNo));
+      const IXMLPersonType person = persons.Items(static_cast<int>(personNo));
       // Read in this order: each read creates its field where it is missing.
-      const std::string firstName = person->FirstName();
-      const std::string middle = person->Middle();
-      const std::string lastName = person->LastName();
+      const std::string firstName = person.FirstName();
+      const std::string middle = person.Middle();
+      const std::string lastName = person.LastName();
       entries[personNo] = {BookDisplayName(firstName, middle, lastName, byLastName),
                            static_cast<int>(personNo)};
       listed[personNo] = 1;
@@ -114,7 +114,7 @@ void TFormMain::DeleteRecord1Click() {
   const int personNo = PersonNoOfRow(row);
   if (personNo < 0 || !FBook) return;
   if (!dialogs_.Confirm(QStringLiteral("Delete:") + ListBox->item(row)->text() + u'?')) return;
-  FBook->Person()->Delete(personNo);
+  FBook->Person().Delete(personNo);
   FFilter.PersonDeleted(personNo);
   // The sheet may show the deleted person, and the numbers after it have moved: no address stays
   // current, so nothing can be stored into another person.

@@ -5,7 +5,7 @@ namespace folkroll {
 
 void TFormMain::ShowListRows() {
   if (FBook) {
-    FShownRows = FFilter.ShownRows(FNameIndex, *FBook->Person());
+    FShownRows = FFilter.ShownRows(FNameIndex, FBook->Person());
   } else {
     FShownRows.clear();
   }

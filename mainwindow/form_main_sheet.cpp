@@ -13,10 +13,10 @@ namespace {
 
 // The person and address that personNo and addrNo name, as far as they exist.
 struct SheetTarget {
-  std::shared_ptr<IXMLPersonType> person;
-  std::shared_ptr<IXMLAddressType> address;
+  IXMLPersonType person;
+  IXMLAddressType address;
 
-  RowTarget Rows() const { return {person.get(), address.get()}; }
+  RowTarget Rows() const { return {person, address}; }
 };
 
 // The caption shows the title as it is: Qt would take "[*]" in it for its modified mark.
@@ -27,19 +27,19 @@ QString Caption(const QString& title) {
 
 }  // namespace
 
-std::shared_ptr<IXMLPersonType> TFormMain::PersonAt(int personNo) const {
-  if (!FBook) return nullptr;
-  const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
-  if (personNo < 0 || personNo >= persons->Count()) return nullptr;
-  return persons->Items(personNo);
+IXMLPersonType TFormMain::PersonAt(int personNo) const {
+  if (!FBook) return {};
+  const IXMLPersonTypeList persons = FBook->Person();
+  if (personNo < 0 || personNo >= persons.Count()) return {};
+  return persons.Items(personNo);
 }
 
-std::shared_ptr<IXMLAddressType> TFormMain::AddressAt(int personNo, int addrNo) const {
-  const std::shared_ptr<IXMLPersonType> person = PersonAt(personNo);
-  if (!person) return nullptr;
-  const std::shared_ptr<IXMLAddressTypeList> addresses = person->Address();
-  if (addrNo < 0 || addrNo >= addresses->Count()) return nullptr;
-  return addresses->Items(addrNo);
+IXMLAddressType TFormMain::AddressAt(int personNo, int addrNo) const {
+  const IXMLPersonType person = PersonAt(personNo);
+  if (!person) return {};
+  const IXMLAddressTypeList addresses = person.Address();
+  if (addrNo < 0 || addrNo >= addresses.Count()) return {};
+  return addresses.Items(addrNo);
 }
 
 void TFormMain::ShowAddress(int personNo, int addrNo) {
@@ -52,10 +52,10 @@ void TFormMain::ShowAddress(int personNo, int addrNo) {
 
   const SheetTarget target{PersonAt(personNo), AddressAt(personNo, addrNo)};
   if (target.person) {
-    const std::shared_ptr<IXMLAddressTypeList> addresses = target.person->Address();
-    const int addressCount = addresses->Count();
+    const IXMLAddressTypeList addresses = target.person.Address();
+    const int addressCount = addresses.Count();
     for (int i = 0; i < addressCount; ++i) {
-      ComboBoxAddr->addItem(FromBook(addresses->Items(i)->AddrType()));
+      ComboBoxAddr->addItem(FromBook(addresses.Items(i).AddrType()));
     }
   }
   ComboBoxAddr->setCurrentIndex(target.address ? addrNo : -1);
@@ -85,26 +85,26 @@ void TFormMain::ShowRows(const RowTarget& target) {
         break;
       case RowKind::StreetLines:
       case RowKind::PhoneLines: {
-        const std::shared_ptr<IXMLString_List> lines = RowLines(row, *target.address);
-        const int count = lines->Count();
+        const IXMLString_List lines = RowLines(row, target.address);
+        const int count = lines.Count();
         for (int i = 0; i < count; ++i) {
           // With Show All an empty line gets its blank and so its row, where it can be filled.
-          if (FShowAll && IsBlank(FromBook(lines->Items(i)))) lines->SetItems(i, " ");
-          ValueAddrEditor->SetValue(LineRowLabel(label, i, count), FromBook(lines->Items(i)));
+          if (FShowAll && IsBlank(FromBook(lines.Items(i)))) lines.SetItems(i, " ");
+          ValueAddrEditor->SetValue(LineRowLabel(label, i, count), FromBook(lines.Items(i)));
         }
         break;
       }
       case RowKind::Modified: {
         // A date the current regional settings cannot read stays as it was written; only an
         // empty one becomes today's.
-        if (IsBlank(FromBook(target.address->ModifiedText()))) {
-          target.address->SetModified(CurrentDate());
+        if (IsBlank(FromBook(target.address.ModifiedText()))) {
+          target.address.SetModified(CurrentDate());
         }
         QString shown;
         try {
-          shown = FromBook(FormatDateTime(target.address->Modified(), regional_));
+          shown = FromBook(FormatDateTime(target.address.Modified(), regional_));
         } catch (const std::exception&) {
-          shown = FromBook(target.address->ModifiedText());
+          shown = FromBook(target.address.ModifiedText());
         }
         ValueAddrEditor->SetValue(label, shown);
         break;
@@ -131,7 +131,7 @@ bool TFormMain::WriteSheet(int personNo, int addrNo) {
   bool namesChanged = false;
   if (target.person) {
     const RowTarget rows = target.Rows();
-    IXMLPersonType& person = *target.person;
+    const IXMLPersonType& person = target.person;
     const auto names = [&person] {
       return std::array{person.FirstName(), person.Middle(), person.LastName()};
     };
@@ -144,7 +144,7 @@ bool TFormMain::WriteSheet(int personNo, int addrNo) {
       }
     }
     namesChanged = names() != namesBefore;
-    if (target.address) target.address->SetAddrType(ToBook(ComboBoxAddr->itemText(addrNo)));
+    if (target.address) target.address.SetAddrType(ToBook(ComboBoxAddr->itemText(addrNo)));
     for (const AddressRow& row : AddressRows()) {
       if (row.kind == RowKind::PersonField || !RowApplies(row, rows)) continue;
       const QString label = QString::fromLatin1(row.label);
@@ -156,15 +156,15 @@ bool TFormMain::WriteSheet(int personNo, int addrNo) {
         case RowKind::StreetLines:
         case RowKind::PhoneLines: {
           // The lines the address holds now take their rows' values; none is added or removed.
-          const std::shared_ptr<IXMLString_List> lines = RowLines(row, *target.address);
-          const int count = lines->Count();
+          const IXMLString_List lines = RowLines(row, target.address);
+          const int count = lines.Count();
           for (int i = 0; i < count; ++i) {
-            lines->SetItems(i, ToBook(ValueAddrEditor->Value(LineRowLabel(label, i, count))));
+            lines.SetItems(i, ToBook(ValueAddrEditor->Value(LineRowLabel(label, i, count))));
           }
           break;
         }
         case RowKind::Modified:
-          target.address->SetModified(CurrentDate());
+          target.address.SetModified(CurrentDate());
           break;
       }
     }

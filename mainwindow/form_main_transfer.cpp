@@ -72,22 +72,22 @@ void TFormMain::AddImportedPerson(const AddressTextFile& file, const QString& ty
   // The new person is the last one. It is not looked up by its key again: with Show All on,
   // showing an address gives an empty middle name a blank, both the new person's (whose key then
   // no longer matches) and that of the person shown before (whose key then may).
-  FPersonNo = FBook->Person()->Count() - 1;
+  FPersonNo = FBook->Person().Count() - 1;
   FAddrNo = 0;
   // The new address keeps only the lines the file brings.
-  const std::shared_ptr<IXMLAddressType> first = AddressAt(FPersonNo, FAddrNo);
-  first->Street()->Clear();
-  first->Phone()->Clear();
+  const IXMLAddressType first = AddressAt(FPersonNo, FAddrNo);
+  first.Street().Clear();
+  first.Phone().Clear();
 }
 
 void TFormMain::AddImportedAddress(int personNo, QString type) {
   FPersonNo = personNo;
-  const std::shared_ptr<IXMLAddressTypeList> addresses = PersonAt(personNo)->Address();
-  const int count = addresses->Count();
+  const IXMLAddressTypeList addresses = PersonAt(personNo).Address();
+  const int count = addresses.Count();
   QStringList types;
   // One pass: each match lengthens the type that the later addresses are compared with.
   for (int i = 0; i < count; ++i) {
-    types.append(FromBook(addresses->Items(i)->AddrType()));
+    types.append(FromBook(addresses.Items(i).AddrType()));
     if (types.back() == type) type += u'2';
   }
   types.append(type);
@@ -95,12 +95,12 @@ void TFormMain::AddImportedAddress(int personNo, QString type) {
   ComboBoxAddr->addItems(types);
   // The imported address is the one the grid is about to show.
   ComboBoxAddr->setCurrentIndex(count);
-  addresses->Add();
+  addresses.Add();
   FAddrNo = count;
 }
 
 void TFormMain::FillImportedAddress(const AddressTextFile& file) {
-  const std::shared_ptr<IXMLAddressType> imported = AddressAt(FPersonNo, FAddrNo);
+  const IXMLAddressType imported = AddressAt(FPersonNo, FAddrNo);
   const QString streetLabel = QString::fromLatin1(kStreetAddrLabel);
   const QString phoneLabel = QString::fromLatin1(kPhoneLabel);
   // Street and phone lines are taken in the file's order, numbered or not; each becomes a line of
@@ -120,10 +120,10 @@ void TFormMain::FillImportedAddress(const AddressTextFile& file) {
     const QString label = LineLabel(line);
     const QString value = line.mid(label.size() + 1);
     if (label.contains(streetLabel)) {
-      imported->Street()->Add(ToBook(value));
+      imported.Street().Add(ToBook(value));
       ValueAddrEditor->AddLine(LineRowLabel(streetLabel, streetNo++, streetCount) + u'=' + value);
     } else if (label.contains(phoneLabel)) {
-      imported->Phone()->Add(ToBook(value));
+      imported.Phone().Add(ToBook(value));
       ValueAddrEditor->AddLine(LineRowLabel(phoneLabel, phoneNo++, phoneCount) + u'=' + value);
     } else {
       ValueAddrEditor->AddLine(line);
@@ -136,8 +136,8 @@ void TFormMain::FillImportedAddress(const AddressTextFile& file) {
 int TFormMain::FindPersonByName(const QString& key) {
   if (!FBook) return -1;
   const std::string wanted = ToBook(key);
-  const std::shared_ptr<IXMLPersonTypeList> persons = FBook->Person();
-  const int personCount = persons->Count();
+  const IXMLPersonTypeList persons = FBook->Person();
+  const int personCount = persons.Count();
   // The index row of each listed person; a person without a row is never found. The search box
   // hides no one here: a file for a person the list does not show still adds to that person.
   std::vector<int> rowOfPerson(static_cast<std::size_t>(personCount), -1);
@@ -154,8 +154,8 @@ int TFormMain::FindPersonByName(const QString& key) {
   for (int personNo = 0; personNo < personCount; ++personNo) {
     const int row = rowOfPerson[static_cast<std::size_t>(personNo)];
     if (row < 0 || (foundRow >= 0 && row > foundRow)) continue;
-    const std::shared_ptr<IXMLPersonType> person = persons->Items(personNo);
-    if (person->FirstName() + person->Middle() + person->LastName() != wanted) continue;
+    const IXMLPersonType person = persons.Items(personNo);
+    if (person.FirstName() + person.Middle() + person.LastName() != wanted) continue;
     foundRow = row;
     found = personNo;
   }

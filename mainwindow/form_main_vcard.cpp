@@ -70,8 +70,8 @@ void TFormMain::ShowBookAgain() {
   // person may have changed, so the search reads them all again.
   FFilter.BookReplaced();
   FillPersonList(RadioGroupSort->ItemIndex() == 0);
-  if (FBook->Person()->Count() > 0) {
-    if (FPersonNo >= FBook->Person()->Count()) FPersonNo = PersonNoOfRow(0);
+  if (FBook->Person().Count() > 0) {
+    if (FPersonNo >= FBook->Person().Count()) FPersonNo = PersonNoOfRow(0);
     FAddrNo = 0;
     ShowAddress(FPersonNo, FAddrNo);
   } else {
@@ -98,13 +98,12 @@ void TFormMain::ExportVCards(int personNo) {
       dialogs_.ChosenSaveFilter() == 1 ? VCardVersion::k30 : VCardVersion::k40;
   if (GridEdited() && !SettleGridEdits()) return;
 
-  const bool given = personNo < 0 ? GiveUIDs(*FBook) > 0
-                                  : GiveUID(*FBook->Person()->Items(personNo));
+  const bool given = personNo < 0 ? GiveUIDs(*FBook) > 0 : GiveUID(FBook->Person().Items(personNo));
   const std::function<void(detail::ByteSink&)> write = [&](detail::ByteSink& sink) {
     if (personNo < 0) {
       WriteBookVCards(*FBook, version, sink);
     } else {
-      WriteVCard(CardOfBookPerson(*FBook->Person()->Items(personNo)), version, sink);
+      WriteVCard(CardOfBookPerson(FBook->Person().Items(personNo)), version, sink);
     }
   };
   try {

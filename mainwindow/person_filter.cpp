@@ -45,7 +45,8 @@ void PersonFilter::BookReplaced() {
   pinned_ = -1;
 }
 
-std::vector<int> PersonFilter::ShownRows(const PersonIndex& index, IXMLPersonTypeList& persons) {
+std::vector<int> PersonFilter::ShownRows(const PersonIndex& index,
+                                         const IXMLPersonTypeList& persons) {
   std::vector<int> rows;
   rows.reserve(static_cast<std::size_t>(index.Count()));
   if (!Active()) {
@@ -72,10 +73,10 @@ std::vector<int> PersonFilter::ShownRows(const PersonIndex& index, IXMLPersonTyp
   return rows;
 }
 
-void PersonFilter::MakeTexts(IXMLPersonTypeList& persons) {
+void PersonFilter::MakeTexts(const IXMLPersonTypeList& persons) {
   // The handles are taken here, one at a time; the texts are read through them on all cores.
   std::vector<int> missing;
-  std::vector<std::shared_ptr<IXMLPersonType>> handles;
+  std::vector<IXMLPersonType> handles;
   for (std::size_t personNo = 0; personNo < made_.size(); ++personNo) {
     if (made_[personNo] != 0) continue;
     missing.push_back(static_cast<int>(personNo));
@@ -84,7 +85,7 @@ void PersonFilter::MakeTexts(IXMLPersonTypeList& persons) {
   InSlices(missing.size(), [&](std::size_t begin, std::size_t end) {
     TextFolder folder;
     for (std::size_t i = begin; i < end; ++i)
-      texts_[static_cast<std::size_t>(missing[i])] = SearchText(*handles[i], folder);
+      texts_[static_cast<std::size_t>(missing[i])] = SearchText(handles[i], folder);
   });
   for (const int personNo : missing) made_[static_cast<std::size_t>(personNo)] = 1;
 }

@@ -32,11 +32,11 @@ class PersonFilter {
 
   // The rows of index shown for the query, in index order; every row while it is not active.
   // index holds persons of the list persons; what is not made yet is read from there.
-  std::vector<int> ShownRows(const PersonIndex& index, IXMLPersonTypeList& persons);
+  std::vector<int> ShownRows(const PersonIndex& index, const IXMLPersonTypeList& persons);
 
  private:
   // Makes the folded texts of the persons without one, on all cores.
-  void MakeTexts(IXMLPersonTypeList& persons);
+  void MakeTexts(const IXMLPersonTypeList& persons);
   // Brings the matches up to the query.
   void Match();
 

@@ -54,16 +54,16 @@ std::string CardFingerprint(std::string_view cardText) {
   return text;
 }
 
-SyncPlan::SyncPlan(IXMLFolkrollType& book, const SyncState& state, std::string collectionPath,
+SyncPlan::SyncPlan(const IXMLFolkrollType& book, const SyncState& state, std::string collectionPath,
                    const RegionalSettings& settings, const TDateTime& today)
     : collectionPath_(std::move(collectionPath)), settings_(settings), today_(today) {
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
-  const int count = persons->Count();
+  const IXMLPersonTypeList persons = book.Person();
+  const int count = persons.Count();
   slots_.reserve(count);
   for (int i = 0; i < count; ++i) {
     Slot slot;
     slot.bookIndex = i;
-    slot.record = ReadPersonRecord(*persons->Items(i));
+    slot.record = ReadPersonRecord(persons.Items(i));
     // A person without a UID, or one that repeats another's, gets its own: the server knows
     // cards by it.
     if (slot.record.uid.empty() || slotOfUid_.contains(slot.record.uid)) {
@@ -278,8 +278,8 @@ void SyncPlan::HrefTaken(const Upload& upload) {
   slots_[upload.item].newHref = NewHref(NewVCardUID());
 }
 
-bool SyncPlan::Apply(IXMLFolkrollType& book, const SyncState& synced) {
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
+bool SyncPlan::Apply(const IXMLFolkrollType& book, const SyncState& synced) {
+  const IXMLPersonTypeList persons = book.Person();
   bool changed = false;
   std::vector<int> removals;
   for (Slot& slot : slots_) {
@@ -287,24 +287,24 @@ bool SyncPlan::Apply(IXMLFolkrollType& book, const SyncState& synced) {
       if (slot.bookIndex >= 0) removals.push_back(slot.bookIndex);
       continue;
     }
-    std::shared_ptr<IXMLPersonType> person;
+    IXMLPersonType person;
     if (slot.bookIndex < 0) {
-      person = persons->Add();
+      person = persons.Add();
     } else if (slot.write || slot.uidGiven) {
-      person = persons->Items(slot.bookIndex);
+      person = persons.Items(slot.bookIndex);
     }
     if (!person) continue;
     changed = true;
     if (slot.write || slot.bookIndex < 0) {
-      WritePersonRecord(*person, slot.record);
+      WritePersonRecord(person, slot.record);
       // What the book holds now is what the next sync compares with.
-      if (slot.synced) slot.synced->fingerprint = Fingerprint(ReadPersonRecord(*person));
+      if (slot.synced) slot.synced->fingerprint = Fingerprint(ReadPersonRecord(person));
     } else {
-      person->SetUID(slot.record.uid);
+      person.SetUID(slot.record.uid);
     }
   }
   std::sort(removals.rbegin(), removals.rend());
-  for (const int index : removals) persons->Delete(index);
+  for (const int index : removals) persons.Delete(index);
   changed = changed || !removals.empty();
 
   SyncState state = synced;

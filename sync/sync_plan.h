@@ -52,7 +52,7 @@ struct Upload {
 class SyncPlan {
  public:
   // collectionPath: the address book's path, percent-decoded, ending in "/".
-  SyncPlan(IXMLFolkrollType& book, const SyncState& state, std::string collectionPath,
+  SyncPlan(const IXMLFolkrollType& book, const SyncState& state, std::string collectionPath,
            const RegionalSettings& settings, const TDateTime& today);
 
   // The ETag last synced for the card at href, or nothing when the book knows no such card.
@@ -79,7 +79,7 @@ class SyncPlan {
   // Writes everything into the book: persons changed, added and deleted, UIDs given, the sync
   // state with the account and token of synced (its cards come from the plan). False when nothing
   // in the book would change.
-  bool Apply(IXMLFolkrollType& book, const SyncState& synced);
+  bool Apply(const IXMLFolkrollType& book, const SyncState& synced);
 
   const SyncCounts& Counts() const { return counts_; }
 

@@ -28,10 +28,14 @@ QByteArray Utf8(const std::string& text) {
 
 }  // namespace
 
-SyncSession::SyncSession(IXMLFolkrollType& book, SyncState state, const QString& password,
+SyncSession::SyncSession(const IXMLFolkrollType& book, SyncState state, const QString& password,
                          RegionalSettings settings, TDateTime today, QObject* parent)
-    : QObject(parent), book_(book), state_(std::move(state)), password_(password),
-      settings_(std::move(settings)), today_(today) {}
+    : QObject(parent),
+      book_(book),
+      state_(std::move(state)),
+      password_(password),
+      settings_(std::move(settings)),
+      today_(today) {}
 
 SyncSession::~SyncSession() {
   if (client_) client_->AbortAll();

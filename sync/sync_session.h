@@ -41,7 +41,7 @@ class SyncSession : public QObject {
   using Progress = std::function<void(const QString& text)>;
   using Finished = std::function<void(const SyncOutcome& outcome)>;
 
-  SyncSession(IXMLFolkrollType& book, SyncState state, const QString& password,
+  SyncSession(const IXMLFolkrollType& book, SyncState state, const QString& password,
               RegionalSettings settings, TDateTime today, QObject* parent = nullptr);
   ~SyncSession() override;
 
@@ -71,7 +71,7 @@ class SyncSession : public QObject {
   void Guarded(const std::function<void()>& step);
   QString Server() const;
 
-  IXMLFolkrollType& book_;
+  const IXMLFolkrollType& book_;
   SyncState state_;
   QString password_;
   RegionalSettings settings_;

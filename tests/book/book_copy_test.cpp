@@ -29,16 +29,16 @@ class BookCopyTest : public testing::Test {
 
   test::TempFolder folder_;
   TXMLDocument document_;
-  std::shared_ptr<IXMLFolkrollType> book_;
+  IXMLFolkrollType book_;
 };
 
 TEST_F(BookCopyTest, CopiesOnlyTheRootAsUtf8WithCrLfLineEnds) {
-  book_->SetRemark("Zoë\none\rtwo\r\nthree");
+  book_.SetRemark("Zoë\none\rtwo\r\nthree");
   const std::string expected =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
       "<Folkroll><Remark>Zoë\r\none\r\ntwo\r\nthree</Remark><!-- inside --></Folkroll>\r\n";
-  EXPECT_EQ(BookCopyText(*book_), expected);
-  SaveBookCopy(*book_, folder_.File("copy.xml"));
+  EXPECT_EQ(BookCopyText(book_), expected);
+  SaveBookCopy(book_, folder_.File("copy.xml"));
   EXPECT_EQ(test::ReadBytes(folder_.File("copy.xml")), expected);
   // A new file gets the usual permissions, not those of a private temporary file.
   const mode_t mask = umask(0);
@@ -48,27 +48,27 @@ TEST_F(BookCopyTest, CopiesOnlyTheRootAsUtf8WithCrLfLineEnds) {
 }
 
 TEST_F(BookCopyTest, LeavesTheOpenBookAsItWas) {
-  book_->SetRemark("Changed");
+  book_.SetRemark("Changed");
   const std::string before = test::ReadBytes(Book());
-  SaveBookCopy(*book_, folder_.File("copy.xml"));
+  SaveBookCopy(book_, folder_.File("copy.xml"));
   EXPECT_EQ(document_.FileName(), Book());
   EXPECT_TRUE(document_.Modified());
   EXPECT_EQ(test::ReadBytes(Book()), before);
 }
 
 TEST_F(BookCopyTest, ACopyOpensAgainWithTheSameText) {
-  book_->SetRemark("Zoë Ω 😀 <&>");
-  SaveBookCopy(*book_, folder_.File("copy.xml"));
+  book_.SetRemark("Zoë Ω 😀 <&>");
+  SaveBookCopy(book_, folder_.File("copy.xml"));
   TXMLDocument copy;
   copy.SetFileName(folder_.File("copy.xml"));
-  EXPECT_EQ(GetFolkroll(copy)->Remark(), "Zoë Ω 😀 <&>");
+  EXPECT_EQ(GetFolkroll(copy).Remark(), "Zoë Ω 😀 <&>");
 }
 
 TEST_F(BookCopyTest, AFileThatCannotBeCreatedFailsAndNothingIsLeft) {
   fs::create_directory(folder_.File("folder.xml"));
   for (const std::string& name :
        {folder_.File("missing/copy.xml"), folder_.File("folder.xml"), std::string()}) {
-    EXPECT_EQ(FailureText([&] { SaveBookCopy(*book_, name); }), "Cannot create file " + name);
+    EXPECT_EQ(FailureText([&] { SaveBookCopy(book_, name); }), "Cannot create file " + name);
   }
   EXPECT_TRUE(fs::is_empty(folder_.File("folder.xml")));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 2);

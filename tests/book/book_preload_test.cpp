@@ -15,7 +15,7 @@ namespace folkroll {
 namespace {
 
 std::string Title(TXMLDocument& document) {
-  return GetFolkroll(document)->Remark();
+  return GetFolkroll(document).Remark();
 }
 
 TEST(BookPreload, TheDocumentOpeningTheFileTakesTheTreeReadAhead) {

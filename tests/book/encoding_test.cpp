@@ -37,14 +37,14 @@ std::string Utf16(std::u32string_view text, bool bigEndian, bool byteOrderMark) 
 
 class EncodingTest : public testing::Test {
  protected:
-  std::shared_ptr<IXMLFolkrollType> Open(const std::string& bytes) {
+  IXMLFolkrollType Open(const std::string& bytes) {
     document_.SetFileName("");
     test::WriteBytes(File(), bytes);
     document_.SetFileName(File());
     return GetFolkroll(document_);
   }
   // Saves, closes and opens the saved file again.
-  std::shared_ptr<IXMLFolkrollType> SaveAndReopen() {
+  IXMLFolkrollType SaveAndReopen() {
     document_.SaveToFile();
     document_.SetFileName("");
     document_.SetFileName(File());
@@ -74,15 +74,15 @@ TEST_P(EightBitTest, IsReadAndSavedBackInItsOwnEncoding) {
       std::string("<?xml version=\"1.0\" encoding=\"") + param.encoding + "\"?>\n";
   const auto book = Open(declaration + "<Folkroll><Remark>" + param.storedText +
                          "</Remark><Person><Address AddrType=\"x\"/></Person></Folkroll>");
-  EXPECT_EQ(book->Remark(), param.text);
-  book->SetRemark(param.newText);
-  book->Person()->Items(0)->Address()->Items(0)->SetAddrType(param.newText);
+  EXPECT_EQ(book.Remark(), param.text);
+  book.SetRemark(param.newText);
+  book.Person().Items(0).Address().Items(0).SetAddrType(param.newText);
   const auto reread = SaveAndReopen();
   EXPECT_EQ(OnDisk(), declaration + "<Folkroll><Remark>" + param.newStored +
                           "</Remark><Person><Address AddrType=\"" + param.newStored +
                           "\"/></Person></Folkroll>\n");
-  EXPECT_EQ(reread->Remark(), param.newText);
-  EXPECT_EQ(reread->Person()->Items(0)->Address()->Items(0)->AddrType(), param.newText);
+  EXPECT_EQ(reread.Remark(), param.newText);
+  EXPECT_EQ(reread.Person().Items(0).Address().Items(0).AddrType(), param.newText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ TEST_F(EncodingTest, ACharacterTheDeclaredEncodingLacksOutsideTextFailsTheSave) 
   const std::string original = Utf16(
       U"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Folkroll><!--Ω--><Remark/></Folkroll>",
       false, true);
-  Open(original)->SetRemark("Ω");
+  Open(original).SetRemark("Ω");
   EXPECT_EQ(FailureText([&] { document_.SaveToFile(); }),
             "Cannot save file " + File() +
                 ": the character U+03A9 in a name, comment or CDATA section cannot be written in "
@@ -120,13 +120,13 @@ TEST_P(Utf16Test, IsReadAndSavedWithItsByteOrder) {
   const auto book = Open(Utf16(
       U"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Folkroll><Remark>Ωμέγα</Remark></Folkroll>",
       big, true));
-  EXPECT_EQ(book->Remark(), "Ωμέγα");
-  book->SetRemark("Ωμέγα 😀");
+  EXPECT_EQ(book.Remark(), "Ωμέγα");
+  book.SetRemark("Ωμέγα 😀");
   const auto reread = SaveAndReopen();
   EXPECT_EQ(OnDisk(), Utf16(U"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Folkroll><Remark>"
                             U"Ωμέγα 😀</Remark></Folkroll>\n",
                             big, true));
-  EXPECT_EQ(reread->Remark(), "Ωμέγα 😀");
+  EXPECT_EQ(reread.Remark(), "Ωμέγα 😀");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16Test,
@@ -137,20 +137,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf16Test,
 TEST_F(EncodingTest, TheDeclarationDecidesTheSavedEncoding) {
   // UTF-8 bytes under a declaration naming UTF-16 are saved as UTF-16, as declared.
   Open("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Folkroll><Remark>é</Remark></Folkroll>")
-      ->SetRemark("è");
+      .SetRemark("è");
   document_.SaveToFile();
   EXPECT_EQ(OnDisk(), Utf16(U"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Folkroll><Remark>è"
                             U"</Remark></Folkroll>\n",
                             false, true));
 
   // UTF-16 bytes without a declaration are saved as UTF-8.
-  Open(Utf16(U"<Folkroll><Remark>é</Remark></Folkroll>", true, true))->SetRemark("è");
+  Open(Utf16(U"<Folkroll><Remark>é</Remark></Folkroll>", true, true)).SetRemark("è");
   document_.SaveToFile();
   EXPECT_EQ(OnDisk(), "<Folkroll><Remark>è</Remark></Folkroll>\n");
 }
 
 TEST_F(EncodingTest, AUtf8ByteOrderMarkIsKept) {
-  Open("\xEF\xBB\xBF<Folkroll><Remark>é</Remark></Folkroll>")->SetRemark("è");
+  Open("\xEF\xBB\xBF<Folkroll><Remark>é</Remark></Folkroll>").SetRemark("è");
   document_.SaveToFile();
   EXPECT_EQ(OnDisk(), "\xEF\xBB\xBF<Folkroll><Remark>è</Remark></Folkroll>\n");
 }
@@ -161,12 +161,12 @@ TEST_F(EncodingTest, CharactersXmlCannotHoldAreSavedAsReplacementCharacters) {
   const auto book = Open(
       "<Folkroll a=\"x&#1;y\"><Remark>a&#x1F;b&#xFFFE;c&#65535;d&#9;e</Remark>"
       "<Person><FirstName>tab\tok</FirstName></Person></Folkroll>");
-  EXPECT_EQ(book->Remark(),
+  EXPECT_EQ(book.Remark(),
             "a\x1F"
             "b\xEF\xBF\xBE"
             "c\xEF\xBF\xBF"
             "d\te");
-  book->Person()->Items(0)->SetLastName(
+  book.Person().Items(0).SetLastName(
       "bell\x07"
       "end");
   document_.SaveToFile();

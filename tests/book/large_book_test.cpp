@@ -6,7 +6,7 @@
 
 #include "book/book_copy.h"
 #include "book/book_reader.h"
-#include "book/book_writer.h"
+#include "book/detail/book_writer.h"
 #include "book/folkroll_types.h"
 #include "book/xml_document.h"
 #include "book_test_support.h"
@@ -55,17 +55,17 @@ TEST_P(LargeBookTest, SaveAndSaveAsWriteWhatThePlainPathsWrite) {
   test::WriteBytes(Book(), LargeBook(GetParam()));
   TXMLDocument document;
   document.SetFileName(Book());
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-  ASSERT_EQ(book->Person()->Count(), 4000);
-  book->SetRemark("Saved");
+  const IXMLFolkrollType book = GetFolkroll(document);
+  ASSERT_EQ(book.Person().Count(), 4000);
+  book.SetRemark("Saved");
 
   const std::string expected = detail::DocumentBytes(*document.Tree());
   document.SaveToFile();
   EXPECT_EQ(test::ReadBytes(Book()), expected);
 
-  SaveBookCopy(*book, folder_.File("copy.xml"));
-  EXPECT_EQ(test::ReadBytes(folder_.File("copy.xml")), CopyByTheRule(book->XML()));
-  EXPECT_EQ(BookCopyText(*book), CopyByTheRule(book->XML()));
+  SaveBookCopy(book, folder_.File("copy.xml"));
+  EXPECT_EQ(test::ReadBytes(folder_.File("copy.xml")), CopyByTheRule(book.XML()));
+  EXPECT_EQ(BookCopyText(book), CopyByTheRule(book.XML()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Declarations, LargeBookTest,

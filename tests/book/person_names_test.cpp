@@ -26,7 +26,7 @@ struct NamesCase {
 
 class PersonNamesTest : public testing::TestWithParam<NamesCase> {
  protected:
-  std::shared_ptr<IXMLFolkrollType> Open() {
+  IXMLFolkrollType Open() {
     // The case stands between two plain persons, so that its neighbours show it read in place.
     test::WriteBytes(folder_.File("book.xml"),
                      std::string("<Folkroll><Person><FirstName>A</FirstName><Middle/>"
@@ -55,18 +55,18 @@ class PersonNamesTest : public testing::TestWithParam<NamesCase> {
 };
 
 TEST_P(PersonNamesTest, AsTheGettersReadThemRightAfterReadingAndLater) {
-  const std::shared_ptr<IXMLFolkrollType> book = Open();
-  Expect(ReadAllPersonNames(*book));
+  const IXMLFolkrollType book = Open();
+  Expect(ReadAllPersonNames(book));
   EXPECT_EQ(document_.ChangeCount(), 0);
   // Any change to the book: the names are read anew.
-  book->SetRemark("changed");
-  Expect(ReadAllPersonNames(*book));
+  book.SetRemark("changed");
+  Expect(ReadAllPersonNames(book));
 
-  const std::shared_ptr<IXMLPersonType> person = book->Person()->Items(1);
+  const IXMLPersonType person = book.Person().Items(1);
   if (GetParam().readable) {
-    EXPECT_EQ(person->FirstName(), GetParam().first);
-    EXPECT_EQ(person->Middle(), GetParam().middle);
-    EXPECT_EQ(person->LastName(), GetParam().last);
+    EXPECT_EQ(person.FirstName(), GetParam().first);
+    EXPECT_EQ(person.Middle(), GetParam().middle);
+    EXPECT_EQ(person.LastName(), GetParam().last);
   }
 }
 

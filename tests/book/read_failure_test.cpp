@@ -124,8 +124,8 @@ TEST(ReadFailure, NeitherEntitiesNorExternalDefinitionsAreResolved) {
   TXMLDocument document;
   document.SetFileName(folder.File("book.xml"));
   const auto book = GetFolkroll(document);
-  EXPECT_EQ(book->Remark(), "&ext;A<");
-  book->SetRemark("x");
+  EXPECT_EQ(book.Remark(), "&ext;A<");
+  book.SetRemark("x");
   document.SaveToFile();
   EXPECT_EQ(test::ReadBytes(folder.File("book.xml")),
             "<!DOCTYPE Folkroll [<!ENTITY ext SYSTEM \"secret.txt\">]>\n"

@@ -42,7 +42,7 @@ TEST_F(SaveTest, KeepsThePermissionBitsOfTheBook) {
   fs::permissions(Book(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   TXMLDocument document;
   document.SetFileName(Book());
-  GetFolkroll(document)->SetRemark("New");
+  GetFolkroll(document).SetRemark("New");
   document.SaveToFile();
   EXPECT_EQ(test::ReadBytes(Book()), "<Folkroll><Remark>New</Remark></Folkroll>\n");
   EXPECT_EQ(fs::status(Book()).permissions(),
@@ -54,7 +54,7 @@ TEST_F(SaveTest, ABookReachedThroughALinkIsReplacedBehindTheLink) {
   fs::create_symlink(Book(), folder_.File("link.xml"));
   TXMLDocument document;
   document.SetFileName(folder_.File("link.xml"));
-  GetFolkroll(document)->SetRemark("New");
+  GetFolkroll(document).SetRemark("New");
   document.SaveToFile();
   EXPECT_TRUE(fs::is_symlink(folder_.File("link.xml")));
   EXPECT_EQ(test::ReadBytes(Book()), "<Folkroll><Remark>New</Remark></Folkroll>\n");
@@ -63,7 +63,7 @@ TEST_F(SaveTest, ABookReachedThroughALinkIsReplacedBehindTheLink) {
 TEST_F(SaveTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
   TXMLDocument document;
   document.SetFileName(Book());
-  GetFolkroll(document)->SetRemark(std::string(100000, 'x'));
+  GetFolkroll(document).SetRemark(std::string(100000, 'x'));
 
   // A file size limit makes the write fail partway, as a full disk would.
   rlimit old{};
@@ -85,7 +85,7 @@ TEST_F(SaveTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
 TEST_F(SaveTest, AFolderThatIsGoneFailsWithTheSystemsReason) {
   TXMLDocument document;
   document.SetFileName(Book());
-  GetFolkroll(document)->SetRemark("New");
+  GetFolkroll(document).SetRemark("New");
   fs::rename(folder_.Path(), folder_.Path().string() + "-moved");
   const std::string failure = FailureText([&] { document.SaveToFile(); });
   fs::rename(folder_.Path().string() + "-moved", folder_.Path());
@@ -97,7 +97,7 @@ TEST_F(SaveTest, AFolderThatIsGoneFailsWithTheSystemsReason) {
 TEST_F(SaveTest, ADirectoryInPlaceOfTheBookIsLeftAlone) {
   TXMLDocument document;
   document.SetFileName(Book());
-  GetFolkroll(document)->SetRemark("New");
+  GetFolkroll(document).SetRemark("New");
   fs::remove(Book());
   fs::create_directory(Book());
   test::WriteBytes(folder_.Path() / "book.xml" / "inside", "kept");
@@ -114,12 +114,12 @@ TEST_F(SaveTest, AReadOnlyBookIsNeverReplaced) {
   fs::permissions(Book(), fs::perms::owner_read | fs::perms::group_read);
   TXMLDocument document;
   document.SetFileName(Book());
-  const std::shared_ptr<IXMLFolkrollType> root = GetFolkroll(document);
-  root->SetRemark("New");
+  const IXMLFolkrollType root = GetFolkroll(document);
+  root.SetRemark("New");
   const std::string denied = "Cannot save file " + Book() + ": Permission denied";
 
   EXPECT_EQ(FailureText([&] { document.SaveToFile(); }), denied);
-  EXPECT_EQ(FailureText([&] { SaveBookCopy(*root, Book()); }), denied);
+  EXPECT_EQ(FailureText([&] { SaveBookCopy(root, Book()); }), denied);
   EXPECT_EQ(FailureText([&] { document.Close(); }), denied);
 
   EXPECT_EQ(test::ReadBytes(Book()), kBook);
@@ -152,7 +152,7 @@ class ReadOnlyFolderTest : public SaveTest {
 TEST_F(ReadOnlyFolderTest, AWritableBookIsSavedInPlace) {
   TXMLDocument document;
   document.SetFileName(Book());
-  GetFolkroll(document)->SetRemark("New");
+  GetFolkroll(document).SetRemark("New");
   LockFolder();
   document.SaveToFile();
   EXPECT_EQ(test::ReadBytes(Book()), "<Folkroll><Remark>New</Remark></Folkroll>\n");
@@ -183,7 +183,7 @@ TEST_F(ReadOnlyFolderTest, NoNewBookIsMadeThere) {
   const std::string copy = folder_.File("copy.xml");
   TXMLDocument document;
   document.SetFileName(Book());
-  EXPECT_EQ(FailureText([&] { SaveBookCopy(*GetFolkroll(document), copy); }),
+  EXPECT_EQ(FailureText([&] { SaveBookCopy(GetFolkroll(document), copy); }),
             "Cannot save file " + copy + ": Permission denied");
   EXPECT_FALSE(fs::exists(copy));
 }

@@ -30,7 +30,7 @@ TEST(SyncState, ABookWithoutOneHasNone) {
   test::WriteBytes(folder.File("book.xml"), "<Folkroll><Remark>R</Remark></Folkroll>");
   TXMLDocument document;
   document.SetFileName(folder.File("book.xml"));
-  EXPECT_FALSE(ReadSyncState(*GetFolkroll(document)));
+  EXPECT_FALSE(ReadSyncState(GetFolkroll(document)));
   EXPECT_EQ(document.ChangeCount(), 0);
 }
 
@@ -41,11 +41,11 @@ TEST(SyncState, IsReadBackAfterSavingAndReplacedInItsPlace) {
   {
     TXMLDocument document;
     document.SetFileName(file);
-    const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-    EXPECT_EQ(ReadSyncState(*book)->token, "t");
-    WriteSyncState(*book, SomeState());
+    const IXMLFolkrollType book = GetFolkroll(document);
+    EXPECT_EQ(ReadSyncState(book)->token, "t");
+    WriteSyncState(book, SomeState());
     EXPECT_GT(document.ChangeCount(), 0);
-    EXPECT_EQ(book->Person()->Count(), 2);
+    EXPECT_EQ(book.Person().Count(), 2);
     document.SaveToFile();
   }
   const std::string saved = test::ReadBytes(file);
@@ -53,9 +53,9 @@ TEST(SyncState, IsReadBackAfterSavingAndReplacedInItsPlace) {
   EXPECT_EQ(saved.find("<Sync", saved.find("<Sync") + 1), std::string::npos) << saved;
   TXMLDocument document;
   document.SetFileName(file);
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-  EXPECT_EQ(ReadSyncState(*book), SomeState());
-  EXPECT_EQ(book->Person()->Items(1)->FirstName(), "B");
+  const IXMLFolkrollType book = GetFolkroll(document);
+  EXPECT_EQ(ReadSyncState(book), SomeState());
+  EXPECT_EQ(book.Person().Items(1).FirstName(), "B");
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ std::string CardsJson(const std::string& text) {
   });
 }
 
-void WriteSamples(IXMLFolkrollType& book, const std::filesystem::path& folder,
+void WriteSamples(const IXMLFolkrollType& book, const std::filesystem::path& folder,
                   const std::string& name) {
   GiveUIDs(book);
   for (const VCardVersion version : {VCardVersion::k40, VCardVersion::k30}) {
@@ -95,12 +95,12 @@ int main(int argc, char** argv) {
     test::WriteBytes(folder / "generated.xml", bench::GenerateBook(400, 16));
     TXMLDocument generated;
     generated.SetFileName((folder / "generated.xml").string());
-    WriteSamples(*GetFolkroll(generated), folder, "generated");
+    WriteSamples(GetFolkroll(generated), folder, "generated");
 
     TXMLDocument cards;
-    const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(cards);
-    ImportVCards(*book, test::FixtureBytes("cards.vcf"), Today());
-    WriteSamples(*book, folder, "cards");
+    const IXMLFolkrollType book = GetFolkroll(cards);
+    ImportVCards(book, test::FixtureBytes("cards.vcf"), Today());
+    WriteSamples(book, folder, "cards");
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     return 1;

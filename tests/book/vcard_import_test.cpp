@@ -175,9 +175,9 @@ TEST_P(ShapedCard, ImportsFieldByField) {
 // What the book holds is what the card said: written to a book, read back, the same record.
 TEST_P(ShapedCard, ReachesTheBookAndComesBack) {
   TXMLDocument document(kSettings);
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-  ImportVCards(*book, GetParam().card, kToday);
-  PersonRecord read = ReadPersonRecord(*book->Person()->Items(0));
+  const IXMLFolkrollType book = GetFolkroll(document);
+  ImportVCards(book, GetParam().card, kToday);
+  PersonRecord read = ReadPersonRecord(book.Person().Items(0));
   PersonRecord expected = GetParam().person;
   if (expected.uid.empty()) {
     EXPECT_TRUE(read.uid.starts_with("urn:uuid:")) << "a card without UID gets one: " << read.uid;
@@ -195,35 +195,35 @@ INSTANTIATE_TEST_SUITE_P(Programs, ShapedCard,
 
 TEST(VCardImport, UpdatesThePersonWithTheSameUidAndAddsTheRest) {
   TXMLDocument document(kSettings);
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
+  const IXMLFolkrollType book = GetFolkroll(document);
   const std::string first =
       "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:a\r\nN:Lee;Ann;;;\r\nTEL:1\r\nORG:X\r\nEND:VCARD\r\n";
-  EXPECT_EQ(ImportVCards(*book, first, kToday), (VCardImportCounts{1, 0}));
+  EXPECT_EQ(ImportVCards(book, first, kToday), (VCardImportCounts{1, 0}));
   const std::string second =
       "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Ray;Bo;;;\r\nEND:VCARD\r\n"
       "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:a\r\nN:Lee;Anna;;;\r\nEMAIL:a@b\r\nEND:VCARD\r\n";
-  EXPECT_EQ(ImportVCards(*book, second, kToday), (VCardImportCounts{1, 1}));
-  ASSERT_EQ(book->Person()->Count(), 2);
-  const PersonRecord updated = ReadPersonRecord(*book->Person()->Items(0));
+  EXPECT_EQ(ImportVCards(book, second, kToday), (VCardImportCounts{1, 1}));
+  ASSERT_EQ(book.Person().Count(), 2);
+  const PersonRecord updated = ReadPersonRecord(book.Person().Items(0));
   EXPECT_EQ(updated.uid, "a");
   EXPECT_EQ(updated.firstName, "Anna");
   ASSERT_EQ(updated.addresses.size(), 1u);
   EXPECT_TRUE(updated.addresses[0].phones.empty()) << "the addresses are the card's";
   EXPECT_EQ(updated.addresses[0].email, "a@b");
   EXPECT_EQ(updated.kept, "") << "so are the kept properties";
-  EXPECT_EQ(ReadPersonRecord(*book->Person()->Items(1)).lastName, "Ray");
+  EXPECT_EQ(ReadPersonRecord(book.Person().Items(1)).lastName, "Ray");
 }
 
 TEST(VCardImport, AFaultAnywhereChangesNothing) {
   TXMLDocument document(kSettings);
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
+  const IXMLFolkrollType book = GetFolkroll(document);
   const int before = document.ChangeCount();
   const std::string text =
       "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\n"
       "BEGIN:VCARD\r\nVERSION:4.0\r\nN Ray\r\nEND:VCARD\r\n";
-  EXPECT_EQ(test::FailureText([&] { ImportVCards(*book, text, kToday); }),
+  EXPECT_EQ(test::FailureText([&] { ImportVCards(book, text, kToday); }),
             "Line 7: a line without a colon");
-  EXPECT_EQ(book->Person()->Count(), 0);
+  EXPECT_EQ(book.Person().Count(), 0);
   EXPECT_EQ(document.ChangeCount(), before);
 }
 

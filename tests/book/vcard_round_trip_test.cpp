@@ -42,7 +42,7 @@ PersonRecord Carried(PersonRecord person) {
   return person;
 }
 
-std::string Export(IXMLFolkrollType& book, VCardVersion version) {
+std::string Export(const IXMLFolkrollType& book, VCardVersion version) {
   std::string text;
   detail::StringSink sink(text);
   WriteBookVCards(book, version, sink);
@@ -56,24 +56,24 @@ TEST_P(GeneratedBook, ComesBackWholeThroughVCards) {
   test::WriteBytes(folder.File("book.xml"), bench::GenerateBook(1500, 14));
   TXMLDocument original;
   original.SetFileName(folder.File("book.xml"));
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(original);
-  EXPECT_EQ(GiveUIDs(*book), 1500);
-  EXPECT_EQ(GiveUIDs(*book), 0) << "a UID once given stays";
-  const std::string text = Export(*book, GetParam());
+  const IXMLFolkrollType book = GetFolkroll(original);
+  EXPECT_EQ(GiveUIDs(book), 1500);
+  EXPECT_EQ(GiveUIDs(book), 0) << "a UID once given stays";
+  const std::string text = Export(book, GetParam());
 
   TXMLDocument copy;
-  const std::shared_ptr<IXMLFolkrollType> imported = GetFolkroll(copy);
-  EXPECT_EQ(ImportVCards(*imported, text, kToday), (VCardImportCounts{1500, 0}));
-  ASSERT_EQ(imported->Person()->Count(), 1500);
+  const IXMLFolkrollType imported = GetFolkroll(copy);
+  EXPECT_EQ(ImportVCards(imported, text, kToday), (VCardImportCounts{1500, 0}));
+  ASSERT_EQ(imported.Person().Count(), 1500);
   for (int i = 0; i < 1500; ++i) {
-    const PersonRecord expected = Carried(ReadPersonRecord(*book->Person()->Items(i)));
-    ASSERT_EQ(ReadPersonRecord(*imported->Person()->Items(i)), expected) << "person " << i;
+    const PersonRecord expected = Carried(ReadPersonRecord(book.Person().Items(i)));
+    ASSERT_EQ(ReadPersonRecord(imported.Person().Items(i)), expected) << "person " << i;
   }
   // Written again, the imported book gives the very same file: nothing was lost or added.
-  EXPECT_EQ(Export(*imported, GetParam()), text);
+  EXPECT_EQ(Export(imported, GetParam()), text);
   // And importing it once more only updates.
-  EXPECT_EQ(ImportVCards(*imported, text, kToday), (VCardImportCounts{0, 1500}));
-  EXPECT_EQ(Export(*imported, GetParam()), text);
+  EXPECT_EQ(ImportVCards(imported, text, kToday), (VCardImportCounts{0, 1500}));
+  EXPECT_EQ(Export(imported, GetParam()), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, GeneratedBook,
@@ -120,9 +120,9 @@ TEST(VCardThroughBook, KeepsEveryPropertyWithItsValue) {
       "item2.REV:20031127T101500\r\n"
       "END:VCARD\r\n";
   TXMLDocument document;
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-  ImportVCards(*book, text, kToday);
-  const VCard back = CardOfBookPerson(*book->Person()->Items(0));
+  const IXMLFolkrollType book = GetFolkroll(document);
+  ImportVCards(book, text, kToday);
+  const VCard back = CardOfBookPerson(book.Person().Items(0));
   EXPECT_EQ(Values(back), Values(ReadVCardList(text).at(0)));
 }
 
@@ -138,9 +138,9 @@ class CardThroughBookTwice : public ::testing::TestWithParam<OddCard> {};
 TEST_P(CardThroughBookTwice, ExportsTheSameBytes) {
   auto importAndExport = [](const std::string& text) {
     TXMLDocument document;
-    const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
-    ImportVCards(*book, text, kToday);
-    return Export(*book, VCardVersion::k40);
+    const IXMLFolkrollType book = GetFolkroll(document);
+    ImportVCards(book, text, kToday);
+    return Export(book, VCardVersion::k40);
   };
   const std::string once = importAndExport(std::string("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\n") +
                                            GetParam().lines + "END:VCARD\r\n");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "book/text_encoding.h"
+#include "book/detail/text_encoding.h"
 #include "book/vcard_reader.h"
 #include "book/vcard_writer.h"
 

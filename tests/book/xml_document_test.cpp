@@ -49,13 +49,13 @@ TEST_F(XmlDocumentTest, OpensTheFileItIsNamedAfter) {
   EXPECT_TRUE(document.Active());
   EXPECT_TRUE(document.ReadFromFile());
   EXPECT_EQ(document.ChangeCount(), 0);
-  EXPECT_EQ(GetFolkroll(document)->Remark(), "Title");
+  EXPECT_EQ(GetFolkroll(document).Remark(), "Title");
 }
 
 TEST_F(XmlDocumentTest, AChangedBookIsSavedWhenAnotherIsNamed) {
   TXMLDocument document;
   document.SetFileName(BookFile());
-  GetFolkroll(document)->SetRemark("New title");
+  GetFolkroll(document).SetRemark("New title");
   document.SetFileName(folder_.File("other.xml"));
   EXPECT_FALSE(document.Active());
   EXPECT_EQ(OnDisk(),
@@ -68,7 +68,7 @@ TEST_F(XmlDocumentTest, AChangedBookIsSavedWhenTheDocumentIsDestroyed) {
   {
     TXMLDocument document;
     document.SetFileName(BookFile());
-    GetFolkroll(document)->Person()->Items(0)->Middle();
+    GetFolkroll(document).Person().Items(0).Middle();
   }
   EXPECT_NE(OnDisk().find("<FirstName>Ann</FirstName><Address AddrType=\"Home\"><Street>Lane"
                           "</Street><Town/></Address><Middle/></Person>"),
@@ -80,9 +80,9 @@ TEST_F(XmlDocumentTest, AnUnchangedBookIsNotWritten) {
     TXMLDocument document;
     document.SetFileName(BookFile());
     const auto book = GetFolkroll(document);
-    book->Remark();
-    book->Person()->Items(0)->FirstName();
-    book->Person()->Items(0)->Address()->Items(0)->Town();
+    book.Remark();
+    book.Person().Items(0).FirstName();
+    book.Person().Items(0).Address().Items(0).Town();
     EXPECT_FALSE(document.Modified());
     document.SetFileName(folder_.File("other.xml"));
   }
@@ -94,13 +94,13 @@ TEST_F(XmlDocumentTest, ABookWithoutFileIsNeverSaved) {
   fs::current_path(folder_.Path());
   {
     TXMLDocument document;
-    GetFolkroll(document)->SetRemark("Nowhere");
+    GetFolkroll(document).SetRemark("Nowhere");
     EXPECT_TRUE(document.Modified());
     EXPECT_EQ(FailureText([&] { document.SaveToFile(); }),
               "Cannot save a book that has no file name");
     document.Close();
     EXPECT_FALSE(document.Active());
-    GetFolkroll(document)->SetRemark("Still nowhere");
+    GetFolkroll(document).SetRemark("Still nowhere");
   }
   fs::current_path(before);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
@@ -109,7 +109,7 @@ TEST_F(XmlDocumentTest, ABookWithoutFileIsNeverSaved) {
 TEST_F(XmlDocumentTest, AFailingAutomaticSaveIsPassedOnByCloseAndTheBookStaysOpen) {
   TXMLDocument document;
   document.SetFileName(BookFile());
-  GetFolkroll(document)->SetRemark("Unsaved");
+  GetFolkroll(document).SetRemark("Unsaved");
   fs::remove(BookFile());
   fs::create_directory(BookFile());
 
@@ -120,17 +120,17 @@ TEST_F(XmlDocumentTest, AFailingAutomaticSaveIsPassedOnByCloseAndTheBookStaysOpe
   EXPECT_EQ(FailureText([&] { document.SetFileName(folder_.File("other.xml")); }),
             "Cannot save file " + BookFile() + ": Is a directory");
   EXPECT_EQ(document.FileName(), BookFile());
-  EXPECT_EQ(GetFolkroll(document)->Remark(), "Unsaved");
+  EXPECT_EQ(GetFolkroll(document).Remark(), "Unsaved");
   // The destructor swallows the same failure.
 }
 
 TEST_F(XmlDocumentTest, TheSameFileNameKeepsTheOpenTree) {
   TXMLDocument document;
   document.SetFileName(BookFile());
-  GetFolkroll(document)->SetRemark("Unsaved");
+  GetFolkroll(document).SetRemark("Unsaved");
   document.SetFileName(BookFile());
   EXPECT_TRUE(document.Active());
-  EXPECT_EQ(GetFolkroll(document)->Remark(), "Unsaved");
+  EXPECT_EQ(GetFolkroll(document).Remark(), "Unsaved");
   EXPECT_EQ(OnDisk(), kBook);
 }
 
@@ -138,7 +138,7 @@ TEST_F(XmlDocumentTest, SavingResetsTheChangeCountAndNeedsAnOpenDocument) {
   TXMLDocument document;
   EXPECT_EQ(FailureText([&] { document.SaveToFile(); }), "No active document");
   document.SetFileName(BookFile());
-  GetFolkroll(document)->SetRemark("Saved");
+  GetFolkroll(document).SetRemark("Saved");
   document.SaveToFile();
   EXPECT_EQ(document.ChangeCount(), 0);
   EXPECT_NE(OnDisk().find("<Remark>Saved</Remark>"), std::string::npos);
@@ -148,7 +148,7 @@ TEST_F(XmlDocumentTest, SavingResetsTheChangeCountAndNeedsAnOpenDocument) {
 
 struct ChangeCase {
   const char* name;
-  std::function<void(IXMLFolkrollType& book, IXMLAddressType& address)> action;
+  std::function<void(const IXMLFolkrollType& book, const IXMLAddressType& address)> action;
   bool changes;
 };
 
@@ -158,8 +158,8 @@ TEST_P(ChangeCountTest, CountsEveryChangeThroughTheTypedView) {
   TXMLDocument document;
   document.SetFileName(BookFile());
   const auto book = GetFolkroll(document);
-  const auto address = book->Person()->Items(0)->Address()->Items(0);
-  GetParam().action(*book, *address);
+  const auto address = book.Person().Items(0).Address().Items(0);
+  GetParam().action(book, address);
   EXPECT_EQ(document.Modified(), GetParam().changes);
 }
 
@@ -170,35 +170,34 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ReadEmptyElement", [](auto&, auto& address) { address.Town(); }, false},
         ChangeCase{"ReadExistingAttribute", [](auto&, auto& address) { address.AddrType(); },
                    false},
-        ChangeCase{"ReadLines", [](auto&, auto& address) { address.Street()->Items(0); }, false},
-        ChangeCase{"CountAndNodes", [](auto& book, auto&) { book.Person()->Nodes(0)->XML(); },
-                   false},
-        ChangeCase{"ClearEmptyList", [](auto&, auto& address) { address.Phone()->Clear(); }, false},
+        ChangeCase{"ReadLines", [](auto&, auto& address) { address.Street().Items(0); }, false},
+        ChangeCase{"CountAndNodes", [](auto& book, auto&) { book.Person().Nodes(0).XML(); }, false},
+        ChangeCase{"ClearEmptyList", [](auto&, auto& address) { address.Phone().Clear(); }, false},
         ChangeCase{"ReadMissingField", [](auto&, auto& address) { address.Email(); }, true},
         ChangeCase{"WriteEqualText", [](auto& book, auto&) { book.SetRemark("Title"); }, true},
         ChangeCase{"WriteEqualLine",
-                   [](auto&, auto& address) { address.Street()->SetItems(0, "Lane"); }, true},
+                   [](auto&, auto& address) { address.Street().SetItems(0, "Lane"); }, true},
         ChangeCase{"SetEqualAttribute", [](auto&, auto& address) { address.SetAddrType("Home"); },
                    true},
-        ChangeCase{"AddPerson", [](auto& book, auto&) { book.Person()->Add(); }, true},
+        ChangeCase{"AddPerson", [](auto& book, auto&) { book.Person().Add(); }, true},
         ChangeCase{"InsertAddress",
-                   [](auto& book, auto&) { book.Person()->Items(0)->Address()->Insert(0); }, true},
-        ChangeCase{"DeleteLine", [](auto&, auto& address) { address.Street()->Delete(0); }, true},
-        ChangeCase{"ClearPersons", [](auto& book, auto&) { book.Person()->Clear(); }, true}),
+                   [](auto& book, auto&) { book.Person().Items(0).Address().Insert(0); }, true},
+        ChangeCase{"DeleteLine", [](auto&, auto& address) { address.Street().Delete(0); }, true},
+        ChangeCase{"ClearPersons", [](auto& book, auto&) { book.Person().Clear(); }, true}),
     test::CaseName());
 
 TEST_F(XmlDocumentTest, ChangesThroughARemovedElementDoNotCount) {
   TXMLDocument document;
   document.SetFileName(BookFile());
   const auto book = GetFolkroll(document);
-  const auto person = book->Person()->Items(0);
-  book->Person()->Delete(0);
+  const auto person = book.Person().Items(0);
+  book.Person().Delete(0);
   document.SaveToFile();
-  person->SetFirstName("Gone");
-  person->Address()->Items(0)->SetTown("Nowhere");
-  EXPECT_EQ(person->FirstName(), "Gone");
+  person.SetFirstName("Gone");
+  person.Address().Items(0).SetTown("Nowhere");
+  EXPECT_EQ(person.FirstName(), "Gone");
   EXPECT_FALSE(document.Modified());
-  EXPECT_EQ(book->Person()->Count(), 0);
+  EXPECT_EQ(book.Person().Count(), 0);
 }
 
 }  // namespace

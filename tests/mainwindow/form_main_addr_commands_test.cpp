@@ -16,7 +16,7 @@ namespace {
 // listed first) with one address.
 const QString kBook = QStringLiteral("cmd_book.xml");
 
-QStringList LinesOf(IXMLString_List& lines) {
+QStringList LinesOf(const IXMLString_List& lines) {
   QStringList texts;
   for (int i = 0; i < lines.Count(); ++i) texts.append(FromBook(lines.Items(i)));
   return texts;
@@ -38,7 +38,7 @@ class AddrCommandTest : public WindowTest {
   }
 
   QString PersonXml(int personNo) const {
-    return FromBook(window_->Book()->Person()->Items(personNo)->XML());
+    return FromBook(window_->Book()->Person().Items(personNo).XML());
   }
 };
 
@@ -65,10 +65,10 @@ TEST_P(LineCommandTest, StoresThenAppendsTheLine) {
   TFormMain& window = StartWith(kBook);
   ShowPerson(0, c.addrNo);
   const bool street = c.command == &TFormMain::AddStreetAddr1;
-  const auto linesOf = [street](IXMLAddressType& address) {
+  const auto linesOf = [street](const IXMLAddressType& address) {
     return street ? address.Street() : address.Phone();
   };
-  const int linesBefore = linesOf(*Address(0, c.addrNo))->Count();
+  const int linesBefore = linesOf(Address(0, c.addrNo)).Count();
   EditValue("Town", "Edited");
   dialogs_.AnswerInput(c.answer);
 
@@ -79,9 +79,9 @@ TEST_P(LineCommandTest, StoresThenAppendsTheLine) {
   EXPECT_EQ(dialogs_.calls[0].caption, street ? "Add Street Addr Line" : "Add Phone");
   EXPECT_EQ(dialogs_.calls[0].text, street ? "Enter Street Addr" : "Enter Phone #");
   EXPECT_EQ(dialogs_.calls[0].defaultText, "");
-  EXPECT_EQ(LinesOf(*linesOf(*Address(0, c.addrNo))), c.lines);
-  EXPECT_TRUE(FromBook(Address(0, c.addrNo)->XML()).endsWith(c.tail))
-      << FromBook(Address(0, c.addrNo)->XML()).toStdString();
+  EXPECT_EQ(LinesOf(linesOf(Address(0, c.addrNo))), c.lines);
+  EXPECT_TRUE(FromBook(Address(0, c.addrNo).XML()).endsWith(c.tail))
+      << FromBook(Address(0, c.addrNo).XML()).toStdString();
   EXPECT_EQ(RowsStartingWith(street ? "Street Addr" : "Phone"), c.rows);
   EXPECT_EQ(window.AddrNo(), c.addrNo);
   EXPECT_EQ(window.ComboBoxAddr->currentIndex(), c.addrNo);
@@ -90,10 +90,9 @@ TEST_P(LineCommandTest, StoresThenAppendsTheLine) {
 
   // The save came before the new line.
   DiskBook disk(Path(kBook));
-  EXPECT_EQ(disk.Address(0, c.addrNo)->Town(), "Edited");
-  EXPECT_EQ(FromBook(FormatDateTime(disk.Address(0, c.addrNo)->Modified(), regional_)),
-            TodayText());
-  EXPECT_EQ(linesOf(*disk.Address(0, c.addrNo))->Count(), linesBefore);
+  EXPECT_EQ(disk.Address(0, c.addrNo).Town(), "Edited");
+  EXPECT_EQ(FromBook(FormatDateTime(disk.Address(0, c.addrNo).Modified(), regional_)), TodayText());
+  EXPECT_EQ(linesOf(disk.Address(0, c.addrNo)).Count(), linesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +161,7 @@ TEST_F(AddrCommandTest, AValueStillBeingTypedIsStored) {
 
   window.AddPhone1->trigger();
 
-  EXPECT_EQ(DiskBook(Path(kBook)).Address(0, 0)->Town(), "Lindvik Nord");
+  EXPECT_EQ(DiskBook(Path(kBook)).Address(0, 0).Town(), "Lindvik Nord");
 }
 
 struct TypeCase {
@@ -192,13 +191,13 @@ TEST_P(ChangeTypeTest, WritesTheAnswerAsTheType) {
   EXPECT_EQ(dialogs_.calls[0].caption, "Change address type");
   EXPECT_EQ(dialogs_.calls[0].text, "Enter Address Type:");
   EXPECT_EQ(dialogs_.calls[0].defaultText, "Work");
-  EXPECT_EQ(FromBook(Address(0, 1)->AddrType()), c.type);
+  EXPECT_EQ(FromBook(Address(0, 1).AddrType()), c.type);
   EXPECT_EQ(TypeEntries(), QStringList({"Home", c.type, "Cabin"}));
   EXPECT_EQ(window.ComboBoxAddr->currentIndex(), 1);
   EXPECT_EQ(window.AddrNo(), 1);
   EXPECT_TRUE(window.Edited());
   EXPECT_EQ(window.ValueAddrEditor->Value("Town"), "Millbrook");
-  EXPECT_EQ(Address(0, 1)->Town(), "Millbrook");
+  EXPECT_EQ(Address(0, 1).Town(), "Millbrook");
   EXPECT_EQ(ReadBytes(Path(kBook)), fileBefore);
 }
 
@@ -228,7 +227,7 @@ TEST_P(AddNewTest, AppendsTheNewAddressAndShowsIt) {
   ShowPerson(0, 1);
   if (c.showAllBefore) window.CheckBoxShowAll->setChecked(true);
   // The address shown so far, with Show All off, has empty blank fields.
-  EXPECT_EQ(Address(0, 1)->Title(), c.showAllBefore ? " " : "");
+  EXPECT_EQ(Address(0, 1).Title(), c.showAllBefore ? " " : "");
   dialogs_.AnswerInput(c.answer);
 
   window.AddNew1->trigger();
@@ -237,8 +236,8 @@ TEST_P(AddNewTest, AppendsTheNewAddressAndShowsIt) {
   EXPECT_EQ(dialogs_.calls[0].caption, "Add new address");
   EXPECT_EQ(dialogs_.calls[0].text, "Enter Address Type:");
   EXPECT_EQ(dialogs_.calls[0].defaultText, "NewAddr");
-  ASSERT_EQ(window.Book()->Person()->Items(0)->Address()->Count(), 4);
-  EXPECT_EQ(FromBook(Address(0, 3)->XML()), NewAddressXml(c.type, TodayText()));
+  ASSERT_EQ(window.Book()->Person().Items(0).Address().Count(), 4);
+  EXPECT_EQ(FromBook(Address(0, 3).XML()), NewAddressXml(c.type, TodayText()));
   EXPECT_EQ(window.AddrNo(), 3);
   EXPECT_EQ(TypeEntries(), QStringList({"Home", "Work", "Cabin", c.type}));
   EXPECT_EQ(window.ComboBoxAddr->currentIndex(), 3);
@@ -247,9 +246,9 @@ TEST_P(AddNewTest, AppendsTheNewAddressAndShowsIt) {
   EXPECT_TRUE(window.ShowAll());
   EXPECT_TRUE(window.Edited());
   // The address shown before was shown again with Show All on.
-  EXPECT_EQ(Address(0, 1)->Title(), " ");
-  EXPECT_EQ(Address(0, 1)->Fax(), " ");
-  EXPECT_EQ(Address(0, 1)->Town(), "Millbrook");
+  EXPECT_EQ(Address(0, 1).Title(), " ");
+  EXPECT_EQ(Address(0, 1).Fax(), " ");
+  EXPECT_EQ(Address(0, 1).Town(), "Millbrook");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,8 +277,8 @@ TEST_F(AddrCommandTest, APersonWithoutAddresses) {
   dialogs_.AnswerInput(QStringLiteral("Home"));
   window.AddNew1->trigger();
 
-  ASSERT_EQ(window.Book()->Person()->Items(0)->Address()->Count(), 1);
-  EXPECT_EQ(FromBook(Address(0, 0)->XML()), NewAddressXml("Home", TodayText()));
+  ASSERT_EQ(window.Book()->Person().Items(0).Address().Count(), 1);
+  EXPECT_EQ(FromBook(Address(0, 0).XML()), NewAddressXml("Home", TodayText()));
   EXPECT_EQ(window.AddrNo(), 0);
   EXPECT_EQ(TypeEntries(), QStringList{"Home"});
   EXPECT_EQ(window.ComboBoxAddr->currentIndex(), 0);
@@ -345,20 +344,20 @@ TEST_P(DeleteCurrentTest, RemovesTheShownAddressAndShowsARemainingOne) {
   EXPECT_EQ(TypeEntries(), c.typesLeft);
   EXPECT_EQ(window.AddrNo(), c.shownAfter);
   EXPECT_EQ(window.ComboBoxAddr->currentIndex(), c.shownAfter);
-  EXPECT_EQ(window.ValueAddrEditor->Value("Town"), FromBook(Address(0, c.shownAfter)->Town()));
+  EXPECT_EQ(window.ValueAddrEditor->Value("Town"), FromBook(Address(0, c.shownAfter).Town()));
   EXPECT_TRUE(window.Edited());
 
   // Leaving the page stores the shown address.
   dialogs_.AnswerYesNoCancel(Answer::Yes);
   UserSwitchTo(window.TabSheetList);
   DiskBook disk(Path(kBook));
-  const std::shared_ptr<IXMLAddressTypeList> addresses = disk.root->Person()->Items(0)->Address();
-  ASSERT_EQ(addresses->Count(), 2);
+  const IXMLAddressTypeList addresses = disk.root.Person().Items(0).Address();
+  ASSERT_EQ(addresses.Count(), 2);
   const QMap<QString, QString> towns = {
       {"Home", "Lindvik"}, {"Work", "Millbrook"}, {"Cabin", "Fjell"}};
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(FromBook(addresses->Items(i)->AddrType()), c.typesLeft[i]);
-    EXPECT_EQ(FromBook(addresses->Items(i)->Town()), towns[c.typesLeft[i]]);
+    EXPECT_EQ(FromBook(addresses.Items(i).AddrType()), c.typesLeft[i]);
+    EXPECT_EQ(FromBook(addresses.Items(i).Town()), towns[c.typesLeft[i]]);
   }
 }
 
@@ -379,7 +378,7 @@ TEST_F(AddrCommandTest, NothingHappensWithoutACurrentPerson) {
     TFormMain& window = Open();
     for (QAction* command : commands(window)) command->trigger();
     EXPECT_TRUE(dialogs_.calls.empty());
-    EXPECT_EQ(window.Book(), nullptr);
+    EXPECT_EQ(window.Book(), std::nullopt);
     EXPECT_FALSE(window.Edited());
   }
   TFormMain& window = StartWith(kBook);
@@ -393,7 +392,7 @@ TEST_F(AddrCommandTest, NothingHappensWithoutACurrentPerson) {
   for (QAction* command : commands(window)) command->trigger();
 
   EXPECT_EQ(dialogs_.calls.size(), asked);
-  ASSERT_EQ(window.Book()->Person()->Count(), 1);
+  ASSERT_EQ(window.Book()->Person().Count(), 1);
   EXPECT_EQ(PersonXml(0), remaining);
 }
 

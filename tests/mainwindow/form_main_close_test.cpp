@@ -37,7 +37,7 @@ class CloseTest : public WindowTest {
     return event.isAccepted();
   }
   QString Town() {
-    return QString::fromStdString(DiskBook(Path("book_friends.xml")).Address(0, 0)->Town());
+    return QString::fromStdString(DiskBook(Path("book_friends.xml")).Address(0, 0).Town());
   }
   void WriteProtectBook() {
     ASSERT_TRUE(QFile::setPermissions(Path("book_friends.xml"), QFile::ReadOwner));
@@ -123,7 +123,7 @@ TEST_F(CloseTest, AFailedSaveKeepsTheWindowUnlessTheUserLetsTheChangesGo) {
   // Save Book As puts the book somewhere else; then the user lets the window go.
   dialogs_.AnswerFile(Path("elsewhere.xml"));
   window_->SaveAs1->trigger();
-  EXPECT_EQ(DiskBook(Path("elsewhere.xml")).root->Remark(), "Unsaved");
+  EXPECT_EQ(DiskBook(Path("elsewhere.xml")).root.Remark(), "Unsaved");
   dialogs_.AnswerConfirm(true);
   EXPECT_TRUE(UserCloses());
   CloseWindow();
@@ -153,7 +153,7 @@ TEST_F(CloseTest, UnattendedAFailedSaveWritesARecoveryFile) {
   EXPECT_TRUE(QFileInfo(recovered[0]).fileName().startsWith("book_friends-"));
   EXPECT_TRUE(recovered[0].startsWith(Path("data/")));
   EXPECT_TRUE(recovered[0].contains("/recovered/"));
-  EXPECT_EQ(DiskBook(recovered[0]).Address(0, 0)->Town(), "Capital City");
+  EXPECT_EQ(DiskBook(recovered[0]).Address(0, 0).Town(), "Capital City");
   EXPECT_NE(printed.find("Permission denied"), std::string::npos) << printed;
   EXPECT_NE(printed.find(recovered[0].toStdString()), std::string::npos) << printed;
   EXPECT_TRUE(dialogs_.messages.isEmpty());

@@ -36,7 +36,7 @@ TEST_P(StartTest, OpensTheBookTheSettingsFileNames) {
 
   EXPECT_EQ(ListRows(), c.rows);
   EXPECT_EQ(window.windowTitle(), c.caption);
-  EXPECT_EQ(window.Book() != nullptr, c.bound);
+  EXPECT_EQ(window.Book().has_value(), c.bound);
   EXPECT_FALSE(window.Edited());
   EXPECT_EQ(window.PageControl->currentWidget(), window.TabSheetList);
   EXPECT_TRUE(dialogs_.errors.isEmpty()) << dialogs_.errors.join('|').toStdString();
@@ -218,7 +218,7 @@ TEST_F(FilesTest, SwitchingBooksSavesTheChangedBookWithoutAsking) {
   StartWith("book_friends.xml");
   ChangeTitle("Renamed");
   Load(CopyFixture("book_second.xml"));
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Renamed");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root.Remark(), "Renamed");
   EXPECT_EQ(window_->windowTitle(), "Folkroll:Work");
 }
 
@@ -238,16 +238,16 @@ TEST_F(FilesTest, FailedLoadKeepsThePreviousBookBoundToItsOwnFile) {
   EXPECT_EQ(window_->PersonNo(), 1);
   // The automatic save wrote the old book before the load; only a book that opened is
   // remembered for the next start.
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Renamed");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root.Remark(), "Renamed");
   EXPECT_EQ(ReadBytes(Path("Folkroll.ini")), "FolkrollFile=book_friends.xml\r\n");
   EXPECT_EQ(window_->BookFileName(), "book_friends.xml");
 
   ChangeTitle("Again");
   window_->Save1->trigger();
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Again");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root.Remark(), "Again");
   ChangeTitle("Last");
   CloseWindow();
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Last");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root.Remark(), "Last");
   EXPECT_EQ(ReadBytes(broken), brokenBytes);
 }
 
@@ -262,7 +262,7 @@ TEST_F(FilesTest, LoadOfTheFileAlreadyOpenKeepsItsUnsavedChanges) {
   Load(friends);
 
   EXPECT_EQ(window_->Book()->Remark(), "Mine");
-  EXPECT_EQ(DiskBook(friends).root->Remark(), "Friends");
+  EXPECT_EQ(DiskBook(friends).root.Remark(), "Friends");
   EXPECT_EQ(window_->PersonNo(), 1);
   EXPECT_EQ(window_->AddrNo(), 0);
   EXPECT_EQ(window_->windowTitle(), "Folkroll:Mine");
@@ -302,7 +302,7 @@ TEST_F(FilesTest, ABookOpenInAnotherWindowIsNotOpenedAgain) {
   TFormMain other(otherDialogs, urlOpener_, regional_);
   EXPECT_EQ(otherDialogs.messages,
             QStringList{"book_friends.xml is open in another Folkroll window."});
-  EXPECT_EQ(other.Book(), nullptr);
+  EXPECT_EQ(other.Book(), std::nullopt);
 
   other.LoadBook(second);
   otherDialogs.AnswerFile(Path("book_friends.xml"));

@@ -66,7 +66,7 @@ TEST_F(KeyboardTest, ShortcutsRunTheirCommands) {
   Press(window.ListBox, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_FALSE(window.isVisible());
   CloseWindow();
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Closed");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root.Remark(), "Closed");
 }
 
 TEST_F(KeyboardTest, EnterOpensTheSelectedPersonAndDeleteAsksToDeleteIt) {
@@ -83,7 +83,7 @@ TEST_F(KeyboardTest, EnterOpensTheSelectedPersonAndDeleteAsksToDeleteIt) {
   Press(window.ListBox, Qt::Key_Delete);
   ASSERT_EQ(dialogs_.calls.size(), 1u);
   EXPECT_EQ(dialogs_.calls[0].text, "Delete:Smith, Ann ?");
-  EXPECT_EQ(window.Book()->Person()->Count(), 2);
+  EXPECT_EQ(window.Book()->Person().Count(), 2);
 
   // Delete while a value is typed edits the value, never the list.
   window.SetActivePage(window.TabSheetAddr);

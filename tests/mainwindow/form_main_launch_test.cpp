@@ -24,16 +24,14 @@ class LaunchTest : public WindowTest {
   // The book of friends, showing its first listed person's first address.
   TFormMain& Start() { return StartWith("book_friends.xml"); }
 
-  std::shared_ptr<IXMLAddressType> Shown() const {
-    return Address(window_->PersonNo(), window_->AddrNo());
-  }
+  IXMLAddressType Shown() const { return Address(window_->PersonNo(), window_->AddrNo()); }
 
   // Stores the field in the book and shows the address again, so the grid shows it.
   void Show(Command command, const char* value) {
     if (command == Command::SendEmail) {
-      Shown()->SetEmail(value);
+      Shown().SetEmail(value);
     } else {
-      Shown()->SetURL(value);
+      Shown().SetURL(value);
     }
     window_->ShowAddress(window_->PersonNo(), window_->AddrNo());
   }
@@ -98,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LaunchTest, TheValueTypedIntoTheGridIsSentBeforeItIsStored) {
   TFormMain& window = Start();
   window.CheckBoxShowAll->setChecked(true);
-  Shown()->SetEmail("stored@example.org");
-  Shown()->SetURL("stored.example.org");
+  Shown().SetEmail("stored@example.org");
+  Shown().SetURL("stored.example.org");
   EditValue("E-mail", "typed@example.org");
   EditValue("URL", "typed.example.org");
 
@@ -108,7 +106,7 @@ TEST_F(LaunchTest, TheValueTypedIntoTheGridIsSentBeforeItIsStored) {
 
   EXPECT_EQ(urlOpener_.opened,
             (QStringList{"mailto:typed@example.org", "http://typed.example.org"}));
-  EXPECT_EQ(FromBook(Shown()->Email()), "stored@example.org");
+  EXPECT_EQ(FromBook(Shown().Email()), "stored@example.org");
   EXPECT_TRUE(window.Edited());
 }
 

@@ -88,7 +88,7 @@ TEST_F(ListTest, LeavingTheAddressPageWithEditsAsksAndYesStores) {
   ASSERT_EQ(dialogs_.calls.size(), 1u);
   EXPECT_EQ(dialogs_.calls[0].text, "Save changes?");
   EXPECT_FALSE(window.Edited());
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(1, 0)->Street()->Items(0), "9 New Road");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(1, 0).Street().Items(0), "9 New Road");
 }
 
 TEST_F(ListTest, LeavingTheAddressPageAnsweredNoDropsTheEdits) {
@@ -123,7 +123,7 @@ TEST_F(ListTest, LeavingTheAddressPageCancelledStaysWithTheEdits) {
   EXPECT_EQ(window.ValueAddrEditor->Value("Street Addr"), "9 New Road");
   dialogs_.AnswerYesNoCancel(Answer::Yes);
   UserSwitchTo(window.TabSheetList);
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(1, 0)->Street()->Items(0), "9 New Road");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(1, 0).Street().Items(0), "9 New Road");
 }
 
 TEST_F(ListTest, DeleteRecordAsksWithTheRowTextAndRemovesThatPerson) {
@@ -138,9 +138,9 @@ TEST_F(ListTest, DeleteRecordAsksWithTheRowTextAndRemovesThatPerson) {
   EXPECT_EQ(window.NameIndex().Line(0), "adams, bob x=0");
   EXPECT_EQ(window.ListBox->currentRow(), 0);
   EXPECT_TRUE(window.Edited());
-  EXPECT_EQ(window.Book()->Person()->Count(), 1);
+  EXPECT_EQ(window.Book()->Person().Count(), 1);
   // The file keeps the person until the book is next written.
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Person()->Count(), 2);
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root.Person().Count(), 2);
 }
 
 TEST_F(ListTest, DeleteRecordCancelledChangesNothing) {
@@ -166,10 +166,10 @@ TEST_F(ListTest, DeleteRecordOnTheAddressPageEmptiesTheSheetSoNothingIsStoredEls
   UserSwitchTo(window.TabSheetList);
 
   DiskBook saved(Path("book_friends.xml"));
-  ASSERT_EQ(saved.root->Person()->Count(), 1);
-  EXPECT_EQ(saved.root->Person()->Items(0)->FirstName(), "bob");
-  EXPECT_EQ(saved.Address(0, 0)->Town(), "");
-  EXPECT_EQ(saved.Address(0, 0)->Street()->Items(0), "7 Oak Lane");
+  ASSERT_EQ(saved.root.Person().Count(), 1);
+  EXPECT_EQ(saved.root.Person().Items(0).FirstName(), "bob");
+  EXPECT_EQ(saved.Address(0, 0).Town(), "");
+  EXPECT_EQ(saved.Address(0, 0).Street().Items(0), "7 Oak Lane");
 }
 
 TEST_F(ListTest, DeletingTheOnlyPersonLeavesAnEmptyList) {

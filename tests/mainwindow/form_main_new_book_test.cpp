@@ -61,7 +61,7 @@ TEST_F(NewBookTest, TheOpenBookIsSavedFirstAndTheDialogStartsInItsFolder) {
   NewBook(Path("sub/new.xml"), "New");
 
   EXPECT_EQ(dialogs_.calls[1].options.initialFolder, QDir::currentPath());
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root->Remark(), "Renamed");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).root.Remark(), "Renamed");
   EXPECT_EQ(window.windowTitle(), "Folkroll:New");
   EXPECT_TRUE(ListRows().isEmpty());
   // The working folder's settings file records it, as Load Book does.
@@ -84,7 +84,7 @@ TEST_F(NewBookTest, AnExistingFileIsReplacedButNotTheOpenBooksOwn) {
   TFormMain& window = StartWith("book_friends.xml");
   const QString other = CopyFixture("book_second.xml");
   NewBook(other, "Fresh");
-  EXPECT_EQ(DiskBook(other).root->Remark(), "Fresh");
+  EXPECT_EQ(DiskBook(other).root.Remark(), "Fresh");
   EXPECT_EQ(ListRows(), QStringList{});
 
   const QByteArray own = ReadBytes(other);

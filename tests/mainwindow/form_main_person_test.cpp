@@ -45,7 +45,7 @@ class AddRecordTest : public WindowTest {
     window_->AddRecord1->trigger();
   }
 
-  int PersonCount() const { return window_->Book()->Person()->Count(); }
+  int PersonCount() const { return window_->Book()->Person().Count(); }
 
   std::unique_ptr<TFormPerson> formPerson_;
   // The entry window's values when it showed.
@@ -114,8 +114,8 @@ TEST_P(AddRecordAnswerTest, AddsThePersonOnlyWhenAccepted) {
   EXPECT_EQ(ReadBytes(Path("cmd_book.xml")), fileBefore);
   window.Save1->trigger();
   DiskBook disk(Path("cmd_book.xml"));
-  ASSERT_EQ(disk.root->Person()->Count(), 3);
-  EXPECT_EQ(FromBook(disk.root->Person()->Items(2)->XML()), NewPersonXml(c.typed, TodayText()));
+  ASSERT_EQ(disk.root.Person().Count(), 3);
+  EXPECT_EQ(FromBook(disk.root.Person().Items(2).XML()), NewPersonXml(c.typed, TodayText()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,8 +145,8 @@ TEST_F(AddRecordTest, TheSecondAddRecordOffersTheValuesTypedTheFirstTime) {
   ASSERT_EQ(PersonCount(), 4);
   EXPECT_EQ(window.PersonNo(), 3);
   const QString expected = NewPersonXml(ann, TodayText());
-  EXPECT_EQ(FromBook(window.Book()->Person()->Items(2)->XML()), expected);
-  EXPECT_EQ(FromBook(window.Book()->Person()->Items(3)->XML()), expected);
+  EXPECT_EQ(FromBook(window.Book()->Person().Items(2).XML()), expected);
+  EXPECT_EQ(FromBook(window.Book()->Person().Items(3).XML()), expected);
 }
 
 // Adding while Show All is off turns it on, and the address current before is shown again with
@@ -155,8 +155,8 @@ TEST_F(AddRecordTest, ShowAllIsTurnedOnAndTheAddressShownBeforeGetsItsPlaceholde
   TFormMain& window = Start();
   // Loading showed Bo Berg, the first listed, with Show All off: his blank fields are empty.
   ASSERT_EQ(window.PersonNo(), 1);
-  EXPECT_EQ(Address(1, 0)->Title(), "");
-  EXPECT_EQ(window.Book()->Person()->Items(1)->Birthday(), "");
+  EXPECT_EQ(Address(1, 0).Title(), "");
+  EXPECT_EQ(window.Book()->Person().Items(1).Birthday(), "");
   // An edit not stored is lost by the refill, as when the user ticks the box.
   EditValue("Town", "Typed");
 
@@ -164,12 +164,12 @@ TEST_F(AddRecordTest, ShowAllIsTurnedOnAndTheAddressShownBeforeGetsItsPlaceholde
 
   EXPECT_TRUE(dialogs_.messages.isEmpty());
   ASSERT_EQ(dialogs_.calls.size(), 1u);
-  EXPECT_EQ(window.Book()->Person()->Items(1)->Birthday(), " ");
+  EXPECT_EQ(window.Book()->Person().Items(1).Birthday(), " ");
   for (auto field : {&IXMLAddressType::Title, &IXMLAddressType::Position, &IXMLAddressType::State,
                      &IXMLAddressType::Comment, &IXMLAddressType::Country}) {
-    EXPECT_EQ(((*Address(1, 0)).*field)(), " ");
+    EXPECT_EQ(((Address(1, 0)).*field)(), " ");
   }
-  EXPECT_EQ(Address(1, 0)->Town(), "Solby");
+  EXPECT_EQ(Address(1, 0).Town(), "Solby");
   EXPECT_EQ(window.PersonNo(), 2);
 }
 
@@ -196,7 +196,7 @@ TEST_F(AddRecordTest, DoesNothingWithoutABook) {
   TFormMain& window = Open();
   formPerson_ = std::make_unique<TFormPerson>(dialogs_);
   window.SetFormPerson(formPerson_.get());
-  ASSERT_EQ(window.Book(), nullptr);
+  ASSERT_EQ(window.Book(), std::nullopt);
   bool shown = false;
   // Should the window show, this closes it again so that the test ends.
   QTimer::singleShot(0, formPerson_.get(), [this, &shown] {
@@ -209,7 +209,7 @@ TEST_F(AddRecordTest, DoesNothingWithoutABook) {
 
   EXPECT_FALSE(shown);
   EXPECT_TRUE(dialogs_.calls.empty());
-  EXPECT_EQ(window.Book(), nullptr);
+  EXPECT_EQ(window.Book(), std::nullopt);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <pugixml.hpp>
 
-#include "book/node_wrapper.h"
+#include "book/folkroll_types.h"
 #include "mainwindow/form_person.h"
 #include "tests/support/window_fixture.h"
 
@@ -18,7 +18,7 @@ class ReviewFixesTest : public WindowTest {
   // Gives field of an address an element inside its text, so that reading or writing it fails as
   // a hand-edited book can make it fail.
   void BreakField(int personNo, int addrNo, const char* field) {
-    pugi::xml_node address = detail::NodeRef::NodeOf(Address(personNo, addrNo).get());
+    pugi::xml_node address = Address(personNo, addrNo).Node();
     ASSERT_TRUE(address.child(field));
     address.child(field).append_child("b");
   }
@@ -69,10 +69,10 @@ TEST_F(ReviewFixesTest, AStoreWritesThePersonThenTheTypeThenTheAddress) {
   UserSwitchTo(window.TabSheetList);
 
   EXPECT_EQ(dialogs_.errors, QStringList{"Element does not contain a single text node."});
-  const std::shared_ptr<IXMLPersonType> bob = window.Book()->Person()->Items(1);
-  EXPECT_EQ(bob->FirstName(), "Bobby");
-  EXPECT_EQ(Address(1, 0)->AddrType(), "Cottage");
-  EXPECT_EQ(Address(1, 0)->Street()->Items(0), "7 Oak Lane");
+  const IXMLPersonType bob = window.Book()->Person().Items(1);
+  EXPECT_EQ(bob.FirstName(), "Bobby");
+  EXPECT_EQ(Address(1, 0).AddrType(), "Cottage");
+  EXPECT_EQ(Address(1, 0).Street().Items(0), "7 Oak Lane");
 }
 
 TEST_F(ReviewFixesTest, AFailedRefillEndsAddNew) {
@@ -105,7 +105,7 @@ TEST_F(ReviewFixesTest, AFailedRefillEndsAddRecord) {
 
   EXPECT_EQ(dialogs_.errors, QStringList{"Element does not contain a single text node."});
   // The person was added to the book, but the list and the page were not carried on to it.
-  EXPECT_EQ(window.Book()->Person()->Count(), 3);
+  EXPECT_EQ(window.Book()->Person().Count(), 3);
   EXPECT_EQ(ListRows(), (QStringList{"adams, bob x", "Smith, Ann "}));
   EXPECT_EQ(window.PageControl->currentWidget(), window.TabSheetList);
   window.SetFormPerson(nullptr);

@@ -108,7 +108,7 @@ TEST_F(SearchTest, EveryShownRowActsOnItsOwnPerson) {
   dialogs_.AnswerConfirm(true);
   window.DeleteRecord2->trigger();
   EXPECT_EQ(dialogs_.calls.back().text, "Delete:Smith, Ann ?");
-  EXPECT_EQ(window.Book()->Person()->Count(), 4);
+  EXPECT_EQ(window.Book()->Person().Count(), 4);
   EXPECT_EQ(ListRows(), QStringList{kAndersen});
   Search("chef");
   ASSERT_EQ(ListRows(), QStringList{kOstergaard});
@@ -171,8 +171,8 @@ TEST_F(SearchTest, AStoredChangeIsFoundAndAnImportReachesAPersonTheListHides) {
   WriteBytes(file, "Type=Cabin\r\nFirst Name=Ann\r\nMiddle=\r\nLast Name=Smith\r\nTown=Hill\r\n");
   dialogs_.AnswerFile(file);
   window.Import1->trigger();
-  EXPECT_EQ(window.Book()->Person()->Count(), 5);
-  EXPECT_EQ(window.Book()->Person()->Items(0)->Address()->Count(), 2);
+  EXPECT_EQ(window.Book()->Person().Count(), 5);
+  EXPECT_EQ(window.Book()->Person().Items(0).Address().Count(), 2);
   window.SetActivePage(window.TabSheetList);
   Search("cabin");
   EXPECT_EQ(ListRows(), QStringList{kSmith});

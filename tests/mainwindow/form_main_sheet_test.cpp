@@ -36,8 +36,8 @@ TEST_F(SheetTest, WithoutShowAllOnlyNonBlankFieldsHaveRowsAndBlanksBecomeEmpty) 
   EXPECT_EQ(TypeEntries(), (QStringList{"Home", "Work"}));
   EXPECT_EQ(window.ComboBoxAddr->currentIndex(), 0);
   EXPECT_EQ(window.windowTitle(), "Folkroll:Friends");
-  EXPECT_EQ(Address(0, 0)->Email(), "");  // held three blanks
-  EXPECT_EQ(Address(0, 0)->Title(), "");
+  EXPECT_EQ(Address(0, 0).Email(), "");  // held three blanks
+  EXPECT_EQ(Address(0, 0).Title(), "");
 }
 
 TEST_F(SheetTest, ShowAllGivesEveryFieldARowAndTheBlankPlaceholder) {
@@ -53,8 +53,8 @@ TEST_F(SheetTest, ShowAllGivesEveryFieldARowAndTheBlankPlaceholder) {
                    "Position= ", "Street Addr=12 Elm Road", "Town=Springfield", "County= ",
                    "State= ", "Postal Code= ", "Country= ", "Phone 1=555 0101", "Phone 2=555 0102",
                    "Fax= ", "E-mail= ", "URL= ", "Comment=a=b", "Modified=3/4/2020"}));
-  EXPECT_EQ(Address(0, 0)->Email(), " ");
-  EXPECT_EQ(window.Book()->Person()->Items(0)->Middle(), " ");
+  EXPECT_EQ(Address(0, 0).Email(), " ");
+  EXPECT_EQ(window.Book()->Person().Items(0).Middle(), " ");
 
   // Turning it off with edits pending asks first; No drops them and the blanks go again.
   EditValue("Town", "Capital City");
@@ -62,8 +62,8 @@ TEST_F(SheetTest, ShowAllGivesEveryFieldARowAndTheBlankPlaceholder) {
   window.CheckBoxShowAll->setChecked(false);
   EXPECT_EQ(dialogs_.calls.back().text, "Save changes?");
   EXPECT_EQ(GridRows(), kAnnHomeRows);
-  EXPECT_EQ(Address(0, 0)->Title(), "");
-  EXPECT_EQ(window.Book()->Person()->Items(0)->Middle(), "");
+  EXPECT_EQ(Address(0, 0).Title(), "");
+  EXPECT_EQ(window.Book()->Person().Items(0).Middle(), "");
   EXPECT_TRUE(window.Edited());
 }
 
@@ -73,7 +73,7 @@ TEST_F(SheetTest, TurningShowAllOffWithEditsStoresThemOnYes) {
   EditValue("Town", "Capital City");
   dialogs_.AnswerYesNoCancel(Answer::Yes);
   window.CheckBoxShowAll->setChecked(false);
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 0)->Town(), "Capital City");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 0).Town(), "Capital City");
   EXPECT_EQ(window.ValueAddrEditor->Value("Town"), "Capital City");
 }
 
@@ -89,12 +89,12 @@ TEST_F(SheetTest, ShowAllWithEditsCancelledKeepsTheEditsAndTheTick) {
   EXPECT_FALSE(window.ShowAll());
   EXPECT_EQ(window.ValueAddrEditor->Value("Town"), "Capital City");
   EXPECT_TRUE(window.Edited());
-  EXPECT_EQ(Address(0, 0)->Town(), "Springfield");
+  EXPECT_EQ(Address(0, 0).Town(), "Springfield");
 
   dialogs_.AnswerYesNoCancel(Answer::Yes);
   window.CheckBoxShowAll->setChecked(true);
   EXPECT_TRUE(window.ShowAll());
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 0)->Town(), "Capital City");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 0).Town(), "Capital City");
 }
 
 TEST_F(SheetTest, WithShowAllAnEmptyLineHasARowToFill) {
@@ -105,7 +105,7 @@ TEST_F(SheetTest, WithShowAllAnEmptyLineHasARowToFill) {
   EditValue("Street Addr 2", "Floor 3");
   dialogs_.AnswerYesNoCancel(Answer::Yes);
   UserSwitchTo(window.TabSheetList);
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 1)->Street()->Items(1), "Floor 3");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 1).Street().Items(1), "Floor 3");
 }
 
 TEST_F(SheetTest, LineRowsAreNumberedAndEmptyLinesLeftOut) {
@@ -135,8 +135,8 @@ TEST_F(SheetTest, ModifiedDatesSurviveAnotherRegionalSetting) {
   EXPECT_EQ(window.ValueAddrEditor->Value("Modified"), TodayText());
   CloseWindow();
   DiskBook saved(Path("dates.xml"));
-  EXPECT_EQ(saved.Address(0, 0)->ModifiedText(), "3/4/2020 5:06:07 PM");
-  EXPECT_EQ(saved.Address(0, 1)->ModifiedText(), TodayText().toStdString());
+  EXPECT_EQ(saved.Address(0, 0).ModifiedText(), "3/4/2020 5:06:07 PM");
+  EXPECT_EQ(saved.Address(0, 1).ModifiedText(), TodayText().toStdString());
 }
 
 TEST_F(SheetTest, StoreWritesTheGridBackStampsTodayAndSavesTheFile) {
@@ -152,15 +152,15 @@ TEST_F(SheetTest, StoreWritesTheGridBackStampsTodayAndSavesTheFile) {
 
   EXPECT_FALSE(window.XMLDocAddr->Modified());
   DiskBook saved(Path("book_friends.xml"));
-  EXPECT_EQ(saved.root->Person()->Items(0)->FirstName(), "Anne");
+  EXPECT_EQ(saved.root.Person().Items(0).FirstName(), "Anne");
   const auto work = saved.Address(0, 1);
-  EXPECT_EQ(work->AddrType(), "Work");
-  EXPECT_EQ(work->Street()->Count(), 3);
-  EXPECT_EQ(work->Street()->Items(0), "2 Main St");
-  EXPECT_EQ(work->Street()->Items(1), "");
-  EXPECT_EQ(work->Street()->Items(2), "Suite 9");
-  EXPECT_EQ(work->Town(), "");
-  EXPECT_EQ(work->Modified(), Today());
+  EXPECT_EQ(work.AddrType(), "Work");
+  EXPECT_EQ(work.Street().Count(), 3);
+  EXPECT_EQ(work.Street().Items(0), "2 Main St");
+  EXPECT_EQ(work.Street().Items(1), "");
+  EXPECT_EQ(work.Street().Items(2), "Suite 9");
+  EXPECT_EQ(work.Town(), "");
+  EXPECT_EQ(work.Modified(), Today());
 
   // The name belongs to the person: the home address shows it too.
   ChooseType(0);
@@ -171,7 +171,7 @@ TEST_F(SheetTest, ValuesWithEqualsSignsAreStoredWhole) {
   TFormMain& window = StartOnAnn();
   EditValue("Comment", "x=y=z");
   window.StoreAddress(0, 0);
-  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 0)->Comment(), "x=y=z");
+  EXPECT_EQ(DiskBook(Path("book_friends.xml")).Address(0, 0).Comment(), "x=y=z");
 }
 
 TEST_F(SheetTest, FailedStoreReportsTheSaveAndKeepsTheValuesInTheBook) {
@@ -187,7 +187,7 @@ TEST_F(SheetTest, FailedStoreReportsTheSaveAndKeepsTheValuesInTheBook) {
   ASSERT_EQ(dialogs_.messages.size(), 1);
   EXPECT_TRUE(dialogs_.messages[0].startsWith("Error occurred Saving: "))
       << dialogs_.messages[0].toStdString();
-  EXPECT_EQ(Address(1, 0)->Street()->Items(0), "Lost Lane");
+  EXPECT_EQ(Address(1, 0).Street().Items(0), "Lost Lane");
   EXPECT_TRUE(window_->Edited());
   // The automatic save at closing fails the same way.
   dialogs_.AnswerConfirm(true);  // close without saving
@@ -205,8 +205,8 @@ TEST_F(SheetTest, APersonWithoutAddressShowsAndStoresOnlyThePerson) {
   window.StoreAddress(0, 0);
 
   DiskBook saved(Path("book_no_address.xml"));
-  EXPECT_EQ(saved.root->Person()->Items(0)->Birthday(), "1991");
-  EXPECT_EQ(saved.root->Person()->Items(0)->Address()->Count(), 0);
+  EXPECT_EQ(saved.root.Person().Items(0).Birthday(), "1991");
+  EXPECT_EQ(saved.root.Person().Items(0).Address().Count(), 0);
 }
 
 TEST_F(SheetTest, TheCaptionShowsTheTitleAsItIs) {

@@ -18,7 +18,7 @@ constexpr int kPersonsInBook = 5;
 
 // Every text field and line of an address except its type and Modified, to compare addresses
 // whole.
-QStringList Fields(IXMLAddressType& address) {
+QStringList Fields(const IXMLAddressType& address) {
   QStringList fields{
       "Title=" + FromBook(address.Title()),     "Position=" + FromBook(address.Position()),
       "Town=" + FromBook(address.Town()),       "County=" + FromBook(address.County()),
@@ -26,11 +26,11 @@ QStringList Fields(IXMLAddressType& address) {
       "Country=" + FromBook(address.Country()), "Fax=" + FromBook(address.Fax()),
       "Email=" + FromBook(address.Email()),     "URL=" + FromBook(address.URL()),
       "Comment=" + FromBook(address.Comment())};
-  for (int i = 0; i < address.Street()->Count(); ++i) {
-    fields.append("Street=" + FromBook(address.Street()->Items(i)));
+  for (int i = 0; i < address.Street().Count(); ++i) {
+    fields.append("Street=" + FromBook(address.Street().Items(i)));
   }
-  for (int i = 0; i < address.Phone()->Count(); ++i) {
-    fields.append("Phone=" + FromBook(address.Phone()->Items(i)));
+  for (int i = 0; i < address.Phone().Count(); ++i) {
+    fields.append("Phone=" + FromBook(address.Phone().Items(i)));
   }
   return fields;
 }
@@ -61,9 +61,9 @@ class TransferTest : public WindowTest {
     Import(Path("import.txt"));
   }
 
-  int PersonCount() const { return window_->Book()->Person()->Count(); }
+  int PersonCount() const { return window_->Book()->Person().Count(); }
   int AddressCount(int personNo) const {
-    return window_->Book()->Person()->Items(personNo)->Address()->Count();
+    return window_->Book()->Person().Items(personNo).Address().Count();
   }
 
   std::unique_ptr<TFormPerson> formPerson_;
@@ -90,7 +90,7 @@ TEST_F(TransferTest, ExportThenImportAddsTheSameAddressAsHome2) {
   ASSERT_EQ(ReadBytes(Path("AnnLeeHome.txt")), kAnnHomeFile);
   EXPECT_TRUE(dialogs_.calls.empty());
 
-  window.Book()->Person()->Items(kAnn)->SetBirthday("June 2");
+  window.Book()->Person().Items(kAnn).SetBirthday("June 2");
   Import(Path("AnnLeeHome.txt"));
 
   ASSERT_EQ(dialogs_.calls.size(), 1);
@@ -103,10 +103,10 @@ TEST_F(TransferTest, ExportThenImportAddsTheSameAddressAsHome2) {
   EXPECT_EQ(PersonCount(), kPersonsInBook);
   ASSERT_EQ(AddressCount(kAnn), 3);
   const auto imported = Address(kAnn, 2);
-  EXPECT_EQ(imported->AddrType(), "Home2");
-  EXPECT_EQ(Fields(*imported), Fields(*Address(kAnn, 0)));
-  EXPECT_EQ(imported->Modified(), Today());
-  EXPECT_EQ(window.Book()->Person()->Items(kAnn)->Birthday(), "May 1");
+  EXPECT_EQ(imported.AddrType(), "Home2");
+  EXPECT_EQ(Fields(imported), Fields(Address(kAnn, 0)));
+  EXPECT_EQ(imported.Modified(), Today());
+  EXPECT_EQ(window.Book()->Person().Items(kAnn).Birthday(), "May 1");
 
   // The sheet shows the file's lines on the imported address, edits pending; the book is saved.
   EXPECT_EQ(window.PersonNo(), kAnn);
@@ -117,8 +117,8 @@ TEST_F(TransferTest, ExportThenImportAddsTheSameAddressAsHome2) {
   EXPECT_EQ(window.ComboBoxAddr->currentIndex(), 2);
   EXPECT_EQ(window.PageControl->currentWidget(), window.TabSheetList);
   DiskBook saved(Path("transfer_book.xml"));
-  EXPECT_EQ(saved.Address(kAnn, 2)->AddrType(), "Home2");
-  EXPECT_EQ(Fields(*saved.Address(kAnn, 2)), Fields(*saved.Address(kAnn, 0)));
+  EXPECT_EQ(saved.Address(kAnn, 2).AddrType(), "Home2");
+  EXPECT_EQ(Fields(saved.Address(kAnn, 2)), Fields(saved.Address(kAnn, 0)));
 }
 
 TEST_F(TransferTest, ExportWritesTheSelectedPersonsFirstAddressOverAnOldFile) {
@@ -167,9 +167,9 @@ TEST_F(TransferTest, ExportNameStaysInTheWorkingFolderAndLineBreaksAreWrittenUnc
   // Read back, the value ends at the break; the rest is a row without a label.
   Import(Path(name));
   const auto imported = Address(kEve, 1);
-  EXPECT_EQ(imported->AddrType(), "Home\\Away2");
-  EXPECT_EQ(imported->Comment(), "line one");
-  EXPECT_EQ(imported->Town(), "Lakeside");
+  EXPECT_EQ(imported.AddrType(), "Home\\Away2");
+  EXPECT_EQ(imported.Comment(), "line one");
+  EXPECT_EQ(imported.Town(), "Lakeside");
   EXPECT_EQ(GridRows(), (QStringList{"First Name=Eve/Ed", "Last Name=Roe", "Town=Lakeside",
                                      "Comment=line one", "=line two", "Modified=1/2/2021"}));
 }
@@ -180,19 +180,19 @@ TEST_F(TransferTest, ImportCreatesANewPersonWithExactlyTheFilesLines) {
 
   ASSERT_EQ(PersonCount(), kPersonsInBook + 1);
   const int added = kPersonsInBook;
-  const auto person = window.Book()->Person()->Items(added);
-  EXPECT_EQ(person->FirstName(), "Cy");
-  EXPECT_EQ(person->Middle(), "");
-  EXPECT_EQ(person->LastName(), "New");
-  EXPECT_EQ(person->Birthday(), "1970");
+  const auto person = window.Book()->Person().Items(added);
+  EXPECT_EQ(person.FirstName(), "Cy");
+  EXPECT_EQ(person.Middle(), "");
+  EXPECT_EQ(person.LastName(), "New");
+  EXPECT_EQ(person.Birthday(), "1970");
   ASSERT_EQ(AddressCount(added), 1);
   const auto address = Address(added, 0);
-  EXPECT_EQ(address->AddrType(), "Cottage");
-  EXPECT_EQ(Fields(*address),
+  EXPECT_EQ(address.AddrType(), "Cottage");
+  EXPECT_EQ(Fields(address),
             (QStringList{"Title=", "Position=", "Town=Hilltop", "County=", "State=", "PostalCode=",
                          "Country=", "Fax=", "Email=", "URL=", "Comment=", "Street=1 Hill Rd",
                          "Street=Top Floor", "Phone=555 0199"}));
-  EXPECT_EQ(address->Modified(), Today());
+  EXPECT_EQ(address.Modified(), Today());
 
   EXPECT_EQ(window.PersonNo(), added);
   EXPECT_EQ(window.AddrNo(), 0);
@@ -204,7 +204,7 @@ TEST_F(TransferTest, ImportCreatesANewPersonWithExactlyTheFilesLines) {
                          "Street Addr 1=1 Hill Rd", "Street Addr 2=Top Floor", "Town=Hilltop",
                          "Phone=555 0199", "=Note without label", "Modified=1/1/2000"}));
   DiskBook saved(Path("transfer_book.xml"));
-  EXPECT_EQ(Fields(*saved.Address(added, 0)), Fields(*address));
+  EXPECT_EQ(Fields(saved.Address(added, 0)), Fields(address));
 }
 
 TEST_F(TransferTest, ABlankGivenToTheShownPersonByShowAllDoesNotRedirectANewPerson) {
@@ -216,11 +216,11 @@ TEST_F(TransferTest, ABlankGivenToTheShownPersonByShowAllDoesNotRedirectANewPers
   ASSERT_EQ(PersonCount(), kPersonsInBook + 1);
   EXPECT_EQ(window_->PersonNo(), kPersonsInBook);
   const auto added = Address(kPersonsInBook, 0);
-  EXPECT_EQ(added->Street()->Count(), 1);
-  EXPECT_EQ(added->Street()->Items(0), "9 New St");
+  EXPECT_EQ(added.Street().Count(), 1);
+  EXPECT_EQ(added.Street().Items(0), "9 New St");
   EXPECT_EQ(AddressCount(kAnn), 2);
-  EXPECT_EQ(Address(kAnn, 0)->Street()->Count(), 2);
-  EXPECT_EQ(Address(kAnn, 0)->Phone()->Count(), 1);
+  EXPECT_EQ(Address(kAnn, 0).Street().Count(), 2);
+  EXPECT_EQ(Address(kAnn, 0).Phone().Count(), 1);
 }
 
 // A file's name lines and the person its address goes to (-1: a new person).
@@ -243,11 +243,11 @@ TEST_P(NameKeyTest, FileGoesToThePersonWithTheSameNameKey) {
   if (GetParam().person < 0) {
     ASSERT_EQ(PersonCount(), kPersonsInBook + 1);
     EXPECT_EQ(window_->PersonNo(), kPersonsInBook);
-    EXPECT_EQ(Address(kPersonsInBook, 0)->AddrType(), "Extra");
+    EXPECT_EQ(Address(kPersonsInBook, 0).AddrType(), "Extra");
   } else {
     EXPECT_EQ(PersonCount(), kPersonsInBook);
     EXPECT_EQ(window_->PersonNo(), GetParam().person);
-    EXPECT_EQ(Address(GetParam().person, AddressCount(GetParam().person) - 1)->AddrType(), "Extra");
+    EXPECT_EQ(Address(GetParam().person, AddressCount(GetParam().person) - 1).AddrType(), "Extra");
   }
 }
 
@@ -291,7 +291,7 @@ TEST_F(TransferTest, ATypeThePersonHasGetsA2ForEachAddressOfThatTypeInTurn) {
     Import(file);
 
     ASSERT_EQ(AddressCount(c.person), count + 1);
-    EXPECT_EQ(Address(c.person, count)->AddrType(), c.stored);
+    EXPECT_EQ(Address(c.person, count).AddrType(), c.stored);
     EXPECT_EQ(TypeEntries().back(), c.stored);
   }
 }
@@ -303,7 +303,7 @@ TEST_F(TransferTest, StreetAndPhoneLinesComeFromLabelsThatContainThemInTheirCase
   // Two lines labelled "Street Addr" give two street lines holding their values; the labels in
   // small letters add no line but are shown.
   const auto address = Address(kPersonsInBook, 0);
-  EXPECT_EQ(Fields(*address).mid(11),
+  EXPECT_EQ(Fields(address).mid(11),
             (QStringList{"Street=first", "Street=second", "Phone=555 0111"}));
   EXPECT_EQ(GridRows(), (QStringList{"First Name=Flo", "Last Name=Lines", "Street Addr 1=first",
                                      "Street Addr 2=second", "street addr=small letters",
@@ -318,9 +318,9 @@ TEST_F(TransferTest, NumberedLinesKeepTheirValues) {
              "Type=Home\r\nFirst Name=Flo\r\nLast Name=Lines\r\nStreet Addr 1=1 Elm Road\r\n"
              "Phone 2=555 0102\r\nStreet Addr 3=Suite 9\r\n");
   Import(Path("numbered.txt"));
-  EXPECT_EQ(Fields(*Address(kPersonsInBook, 0)).mid(11),
+  EXPECT_EQ(Fields(Address(kPersonsInBook, 0)).mid(11),
             (QStringList{"Street=1 Elm Road", "Street=Suite 9", "Phone=555 0102"}));
-  EXPECT_EQ(DiskBook(Path("transfer_book.xml")).Address(kPersonsInBook, 0)->Street()->Items(1),
+  EXPECT_EQ(DiskBook(Path("transfer_book.xml")).Address(kPersonsInBook, 0).Street().Items(1),
             "Suite 9");
 }
 

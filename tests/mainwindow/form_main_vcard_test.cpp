@@ -30,7 +30,7 @@ TEST_F(VCardWindowTest, ExportsTheBookInTheChosenVersionAndKeepsTheUids) {
 
   // The UIDs given went to the book on disk at once, and the next export uses them.
   DiskBook disk(Path("book_friends.xml"));
-  const std::string ann = disk.root->Person()->Items(0)->UID();
+  const std::string ann = disk.root.Person().Items(0).UID();
   EXPECT_TRUE(ann.starts_with("urn:uuid:"));
   EXPECT_TRUE(four.contains(QString::fromStdString("UID:" + ann + "\r\n")));
   const QString three = Export("friends3.vcf", 1);
@@ -52,15 +52,15 @@ TEST_F(VCardWindowTest, ImportsNewAndUpdatedPersonsWithOneSaveAndASummary) {
   EXPECT_EQ(dialogs_.messages, QStringList{"Imported 2 persons: 2 new, 0 updated."});
   EXPECT_EQ(ListRows(), (QStringList{"adams, bob x", "Smith, Ann ", "Young, Cy "}));
   DiskBook disk(Path("book_second.xml"));
-  ASSERT_EQ(disk.root->Person()->Count(), 3);
-  EXPECT_EQ(disk.Address(1, 1)->Street()->Items(1), "Suite 9");
-  EXPECT_EQ(disk.Address(1, 1)->AddrType(), "Work");
+  ASSERT_EQ(disk.root.Person().Count(), 3);
+  EXPECT_EQ(disk.Address(1, 1).Street().Items(1), "Suite 9");
+  EXPECT_EQ(disk.Address(1, 1).AddrType(), "Work");
 
   // The same file again: the persons with those UIDs are updated, none added.
   dialogs_.AnswerFile(Path("friends.vcf"));
   window_->ImportVCard1Click();
   EXPECT_EQ(dialogs_.messages.back(), "Imported 2 persons: 0 new, 2 updated.");
-  EXPECT_EQ(window_->Book()->Person()->Count(), 3);
+  EXPECT_EQ(window_->Book()->Person().Count(), 3);
 }
 
 TEST_F(VCardWindowTest, ARefusedFileNamesItsLineAndLeavesTheBook) {
@@ -73,7 +73,7 @@ TEST_F(VCardWindowTest, ARefusedFileNamesItsLineAndLeavesTheBook) {
   window_->ImportVCard1->trigger();
   EXPECT_EQ(dialogs_.errors, QStringList{Path("bad.vcf") + ": Line 7: a line without a colon."});
   EXPECT_TRUE(dialogs_.messages.isEmpty());
-  EXPECT_EQ(window_->Book()->Person()->Count(), 2);
+  EXPECT_EQ(window_->Book()->Person().Count(), 2);
   EXPECT_EQ(ReadBytes(Path("book_friends.xml")), before);
 }
 
@@ -87,8 +87,8 @@ TEST_F(VCardWindowTest, ExportAsVCardWritesTheSelectedPerson) {
   EXPECT_EQ(card.count("BEGIN:VCARD"), 1);
   EXPECT_TRUE(card.contains("N:adams;bob;x;;\r\n")) << card.toStdString();
   DiskBook disk(Path("book_friends.xml"));
-  EXPECT_EQ(disk.root->Person()->Items(0)->UID(), "") << "only the exported person got a UID";
-  EXPECT_FALSE(disk.root->Person()->Items(1)->UID().empty());
+  EXPECT_EQ(disk.root.Person().Items(0).UID(), "") << "only the exported person got a UID";
+  EXPECT_FALSE(disk.root.Person().Items(1).UID().empty());
 }
 
 TEST_F(VCardWindowTest, EditsPendingInTheGridAreOfferedForStoringFirst) {

@@ -186,7 +186,7 @@ TEST_P(HostileFileTest, GivesAClearMessageOrLoadsSafely) {
     EXPECT_EQ(bookAfter, bookBefore) << "a book that could not be opened was written";
   } else if (param.persons > 0) {
     test::DiskBook reopened(BookPath());
-    EXPECT_EQ(reopened.root->Person()->Count(), param.persons);
+    EXPECT_EQ(reopened.root.Person().Count(), param.persons);
   }
 }
 

@@ -34,7 +34,7 @@ struct Version {
 Version SaveVersion(const std::string& fileName, char version) {
   TXMLDocument document;
   document.SetFileName(fileName);
-  test::MarkVersion(*GetFolkroll(document), version);
+  test::MarkVersion(GetFolkroll(document), version);
   const Clock::time_point start = Clock::now();
   document.SaveToFile();
   return {test::ReadBytes(fileName), Clock::now() - start};
@@ -75,10 +75,10 @@ TEST(KillDuringSave, TheBookIsAlwaysTheOldOrTheNewVersionWhole) {
     test::ChildProcess child([&book](test::ChildProcess& self) {
       TXMLDocument document;
       document.SetFileName(book);
-      const std::shared_ptr<IXMLFolkrollType> root = GetFolkroll(document);
+      const IXMLFolkrollType root = GetFolkroll(document);
       self.Report("r");
       for (int save = 0;; ++save) {
-        test::MarkVersion(*root, save % 2 == 0 ? 'B' : 'A');
+        test::MarkVersion(root, save % 2 == 0 ? 'B' : 'A');
         document.SaveToFile();
       }
     });
@@ -117,7 +117,7 @@ TEST(KillDuringSave, TheBookIsAlwaysTheOldOrTheNewVersionWhole) {
     test::WriteBytes(book, version->bytes);
     TXMLDocument document;
     document.SetFileName(book);
-    EXPECT_EQ(GetFolkroll(document)->Person()->Count(), kPersons);
+    EXPECT_EQ(GetFolkroll(document).Person().Count(), kPersons);
   }
 }
 

@@ -19,11 +19,11 @@ std::string LargeBookText(int persons) {
   return text + "</Folkroll>\n";
 }
 
-void MarkVersion(IXMLFolkrollType& book, char version) {
+void MarkVersion(const IXMLFolkrollType& book, char version) {
   book.SetRemark(std::string("Version ") + version);
-  const std::shared_ptr<IXMLPersonTypeList> persons = book.Person();
-  for (int i = 0; i < persons->Count(); ++i) {
-    persons->Items(i)->Address()->Items(0)->SetComment(std::string(40, version));
+  const IXMLPersonTypeList persons = book.Person();
+  for (int i = 0; i < persons.Count(); ++i) {
+    persons.Items(i).Address().Items(0).SetComment(std::string(40, version));
   }
 }
 

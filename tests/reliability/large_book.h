@@ -12,6 +12,6 @@ std::string LargeBookText(int persons);
 
 // Writes version into the title and into every person's comment, so that two versions of a book
 // differ from the first person to the last.
-void MarkVersion(IXMLFolkrollType& book, char version);
+void MarkVersion(const IXMLFolkrollType& book, char version);
 
 }  // namespace folkroll::test

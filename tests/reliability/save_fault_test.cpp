@@ -125,8 +125,8 @@ class SaveFaultTest : public testing::TestWithParam<FaultCase> {
     test::ChildProcess child([this](test::ChildProcess& self) {
       auto document = std::make_unique<TXMLDocument>();
       document->SetFileName(Book());
-      const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(*document);
-      test::MarkVersion(*book, 'N');
+      const IXMLFolkrollType book = GetFolkroll(*document);
+      test::MarkVersion(book, 'N');
       Inflict(GetParam().fault);
       try {
         switch (GetParam().route) {
@@ -137,7 +137,7 @@ class SaveFaultTest : public testing::TestWithParam<FaultCase> {
             document->Close();
             break;
           case Route::kSaveBookAs:
-            SaveBookCopy(*book, Copy());
+            SaveBookCopy(book, Copy());
             break;
         }
         self.Report("<saved>");

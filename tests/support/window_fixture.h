@@ -27,12 +27,12 @@ struct DiskBook {
     document.SetFileName(QFile::encodeName(path).toStdString());
     root = GetFolkroll(document);
   }
-  std::shared_ptr<IXMLAddressType> Address(int personNo, int addrNo) {
-    return root->Person()->Items(personNo)->Address()->Items(addrNo);
+  IXMLAddressType Address(int personNo, int addrNo) {
+    return root.Person().Items(personNo).Address().Items(addrNo);
   }
 
   TXMLDocument document;
-  std::shared_ptr<IXMLFolkrollType> root;
+  IXMLFolkrollType root;
 };
 
 // Runs the main window in a temporary working folder with scripted dialogs, under a fixed locale
@@ -171,8 +171,8 @@ class WindowTest : public ::testing::Test {
   // Switches pages as the user does on the tabs.
   void UserSwitchTo(QWidget* page) { window_->PageControl->setCurrentWidget(page); }
 
-  std::shared_ptr<IXMLAddressType> Address(int personNo, int addrNo) const {
-    return window_->Book()->Person()->Items(personNo)->Address()->Items(addrNo);
+  IXMLAddressType Address(int personNo, int addrNo) const {
+    return window_->Book()->Person().Items(personNo).Address().Items(addrNo);
   }
 
   QString TodayText() const { return FromBook(FormatDateTime(Today(), regional_)); }

@@ -56,11 +56,11 @@ class FormMainSyncTest : public WindowTest {
   static std::pair<std::vector<PersonRecord>, std::optional<SyncState>> SyncedContent(
       const QString& book) {
     DiskBook disk(book);
-    return {PersonsOf(book), ReadSyncState(*disk.root)};
+    return {PersonsOf(book), ReadSyncState(disk.root)};
   }
 
   static void GiveAccount(const QString& book, const QString& server) {
-    EditBook(book, [&](IXMLFolkrollType& root) {
+    EditBook(book, [&](const IXMLFolkrollType& root) {
       SyncState state;
       state.account = {server.toStdString(), kAnn.toStdString(), server.toStdString()};
       WriteSyncState(root, state);
@@ -100,7 +100,7 @@ TEST_F(FormMainSyncTest, SyncSettingsKeepTheAccountInTheBookAndSyncAtOnce) {
   EXPECT_TRUE(window.ButtonSyncCancel->isHidden());
   EXPECT_EQ(window.LabelSync->text(), Summary(0, 5));
   DiskBook disk(book);
-  const std::optional<SyncState> state = ReadSyncState(*disk.root);
+  const std::optional<SyncState> state = ReadSyncState(disk.root);
   ASSERT_TRUE(state);
   EXPECT_EQ(state->account.addressBook, addressBook_.toStdString());
   EXPECT_EQ(state->cards.size(), 5);
@@ -138,7 +138,7 @@ TEST_F(FormMainSyncTest, ABookWithAnAccountSyncsAfterOpeningAndListsWhatCame) {
 
   // A change made elsewhere comes with Sync Now and shows in the list.
   EditBook(laptop,
-           [](IXMLFolkrollType& book) { PersonNamed(book, "Cara")->SetLastName("Moreno"); });
+           [](const IXMLFolkrollType& book) { PersonNamed(book, "Cara").SetLastName("Moreno"); });
   const ProgramRun changed = RunFolkroll({QStringLiteral("--sync"), laptop}, kAnnPassword);
   ASSERT_EQ(changed.status, 0) << changed.err.toStdString();
   window.SyncNow1->trigger();

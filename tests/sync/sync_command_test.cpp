@@ -64,7 +64,7 @@ class SyncCommandTest : public ::testing::Test {
   static std::optional<SyncState> ReadAccount(const QString& book) {
     TXMLDocument document;
     document.SetFileName(QFile::encodeName(book).toStdString());
-    std::optional<SyncState> state = ReadSyncState(*GetFolkroll(document));
+    std::optional<SyncState> state = ReadSyncState(GetFolkroll(document));
     document.Discard();
     return state;
   }
@@ -97,27 +97,27 @@ TEST_F(SyncCommandTest, FirstSyncSendsEveryPersonAndASecondBookReceivesThemField
 
 TEST_F(SyncCommandTest, AnEditAnAdditionAndADeletionOnEachSideReachTheOther) {
   BothSynced();
-  EditBook(a_, [](IXMLFolkrollType& book) {
-    PersonNamed(book, "Ann")->Address()->Items(0)->SetTown("York");
-    const auto added = book.Person()->Add();
-    added->SetFirstName("Eve");
-    added->SetLastName("Added-On-Laptop");
-    const auto address = added->Address()->Add();
-    address->SetAddrType("Home");
-    address->SetTown("Ripon");
-    address->SetModified(TDateTime{2024, 1, 2});
-    book.Person()->Delete(IndexOfPerson(book, "Bo"));
+  EditBook(a_, [](const IXMLFolkrollType& book) {
+    PersonNamed(book, "Ann").Address().Items(0).SetTown("York");
+    const auto added = book.Person().Add();
+    added.SetFirstName("Eve");
+    added.SetLastName("Added-On-Laptop");
+    const auto address = added.Address().Add();
+    address.SetAddrType("Home");
+    address.SetTown("Ripon");
+    address.SetModified(TDateTime{2024, 1, 2});
+    book.Person().Delete(IndexOfPerson(book, "Bo"));
   });
   ExpectSync(a_, 0, 2, 1, 0);
-  EditBook(b_, [](IXMLFolkrollType& book) {
-    PersonNamed(book, "Cara")->Address()->Items(0)->SetEmail("cara@example.net");
-    const auto added = book.Person()->Add();
-    added->SetFirstName("Finn");
-    const auto address = added->Address()->Add();
-    address->SetAddrType("Work");
-    address->SetPostalCode("12345");
-    address->SetModified(TDateTime{2024, 3, 4});
-    book.Person()->Delete(IndexOfPerson(book, "Dev"));
+  EditBook(b_, [](const IXMLFolkrollType& book) {
+    PersonNamed(book, "Cara").Address().Items(0).SetEmail("cara@example.net");
+    const auto added = book.Person().Add();
+    added.SetFirstName("Finn");
+    const auto address = added.Address().Add();
+    address.SetAddrType("Work");
+    address.SetPostalCode("12345");
+    address.SetModified(TDateTime{2024, 3, 4});
+    book.Person().Delete(IndexOfPerson(book, "Dev"));
   });
   ExpectSync(b_, 2, 2, 2, 0);
   ExpectSync(a_, 2, 0, 1, 0);
@@ -133,11 +133,11 @@ TEST_F(SyncCommandTest, AnEditAnAdditionAndADeletionOnEachSideReachTheOther) {
 
 TEST_F(SyncCommandTest, AConflictKeepsBothVersions) {
   BothSynced();
-  EditBook(a_, [](IXMLFolkrollType& book) {
-    PersonNamed(book, "Ann")->Address()->Items(0)->SetTown("York");
+  EditBook(a_, [](const IXMLFolkrollType& book) {
+    PersonNamed(book, "Ann").Address().Items(0).SetTown("York");
   });
-  EditBook(b_, [](IXMLFolkrollType& book) {
-    PersonNamed(book, "Ann")->Address()->Items(0)->SetTown("Hull");
+  EditBook(b_, [](const IXMLFolkrollType& book) {
+    PersonNamed(book, "Ann").Address().Items(0).SetTown("Hull");
   });
   ExpectSync(a_, 0, 1, 0, 0);
   // The phone takes the laptop's version and keeps its own beside it, sent as a further person.
@@ -167,9 +167,10 @@ class DeletedAndChangedTest : public SyncCommandTest,
 TEST_P(DeletedAndChangedTest, KeepsThePersonWithTheChange) {
   const bool deletionFirst = GetParam();
   BothSynced();
-  EditBook(a_, [](IXMLFolkrollType& book) { book.Person()->Delete(IndexOfPerson(book, "Bo")); });
-  EditBook(b_, [](IXMLFolkrollType& book) {
-    PersonNamed(book, "Bo")->Address()->Items(0)->SetTown("Scarborough");
+  EditBook(a_,
+           [](const IXMLFolkrollType& book) { book.Person().Delete(IndexOfPerson(book, "Bo")); });
+  EditBook(b_, [](const IXMLFolkrollType& book) {
+    PersonNamed(book, "Bo").Address().Items(0).SetTown("Scarborough");
   });
   if (deletionFirst) {
     ExpectSync(a_, 0, 0, 1, 0);
@@ -194,12 +195,12 @@ INSTANTIATE_TEST_SUITE_P(Order, DeletedAndChangedTest, ::testing::Bool(),
 
 TEST_F(SyncCommandTest, AnExpiredSyncTokenFallsBackToAFullResync) {
   BothSynced();
-  EditBook(b_, [](IXMLFolkrollType& book) {
-    PersonNamed(book, "Cara")->SetLastName("Diaz-Moreno");
-    book.Person()->Delete(IndexOfPerson(book, "Dev"));
+  EditBook(b_, [](const IXMLFolkrollType& book) {
+    PersonNamed(book, "Cara").SetLastName("Diaz-Moreno");
+    book.Person().Delete(IndexOfPerson(book, "Dev"));
   });
   ExpectSync(b_, 0, 1, 1, 0);
-  EditBook(a_, [](IXMLFolkrollType& book) {
+  EditBook(a_, [](const IXMLFolkrollType& book) {
     SyncState state = *ReadSyncState(book);
     state.token = "http://radicale.org/ns/sync/" + std::string(64, 'f');
     WriteSyncState(book, state);
@@ -214,10 +215,10 @@ TEST_F(SyncCommandTest, AThousandPersonBookSyncsBothWays) {
   ExpectSync(b_, 1000, 0, 0, 0);
   EXPECT_EQ(PersonsOf(b_), PersonsOf(a_));
   // Back the other way: a change to every hundredth person, a deletion of the next one.
-  EditBook(b_, [](IXMLFolkrollType& book) {
+  EditBook(b_, [](const IXMLFolkrollType& book) {
     for (int i = 0; i < 1000 - 10; i += 100) {
-      book.Person()->Items(i)->SetBirthday("2000-01-01");
-      book.Person()->Delete(i + 1);
+      book.Person().Items(i).SetBirthday("2000-01-01");
+      book.Person().Delete(i + 1);
     }
   });
   ExpectSync(b_, 0, 10, 10, 0);
@@ -227,7 +228,7 @@ TEST_F(SyncCommandTest, AThousandPersonBookSyncsBothWays) {
 
 TEST_F(SyncCommandTest, ASyncThatStoppedHalfWayCarriesOnWithoutDoublesOrConflicts) {
   // The cards reached the server, the book was never saved: its persons have their UIDs, no state.
-  EditBook(a_, [](IXMLFolkrollType& book) { GiveUIDs(book); });
+  EditBook(a_, [](const IXMLFolkrollType& book) { GiveUIDs(book); });
   const QString sent = folder_.filePath(QStringLiteral("sent.xml"));
   WriteBytes(sent, FileBytes(a_));
   ExpectSync(sent, 0, 5, 0, 0);
@@ -336,8 +337,8 @@ class SyncFailureTest : public SyncCommandTest, public ::testing::WithParamInter
 TEST_P(SyncFailureTest, NamesTheServerAndTheReasonAndLeavesTheBookAsItWas) {
   const FailureCase& failure = GetParam();
   ExpectSync(a_, 0, 5, 0, 0);
-  EditBook(a_, [](IXMLFolkrollType& book) {
-    PersonNamed(book, "Ann")->Address()->Items(0)->SetTown("York");
+  EditBook(a_, [](const IXMLFolkrollType& book) {
+    PersonNamed(book, "Ann").Address().Items(0).SetTown("York");
   });
   std::unique_ptr<FixedAnswerServer> fake;
   QString server = addressBook_;
@@ -347,7 +348,7 @@ TEST_P(SyncFailureTest, NamesTheServerAndTheReasonAndLeavesTheBookAsItWas) {
   } else if (failure.answer) {
     server = QStringLiteral("http://127.0.0.1:%1/ann/book/").arg(FreePort());
   }
-  EditBook(a_, [&](IXMLFolkrollType& book) {
+  EditBook(a_, [&](const IXMLFolkrollType& book) {
     SyncState state = *ReadSyncState(book);
     state.account.server = server.toStdString();
     state.account.addressBook = server.toStdString();

@@ -19,11 +19,11 @@ TEST(SyncSession, AServerThatNeverAnswersTimesOutAndTheBookStaysAsItWas) {
   const std::string server = "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/a/";
   TXMLDocument document;
   document.SetFileName(FOLKROLL_TEST_DATA "/friends.xml");
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
+  const IXMLFolkrollType book = GetFolkroll(document);
   SyncState state;
   state.account = {server, "ann", server};
 
-  SyncSession session(*book, state, QStringLiteral("pw"), document.Settings(), Today());
+  SyncSession session(book, state, QStringLiteral("pw"), document.Settings(), Today());
   session.SetTimeout(1);
   std::optional<SyncOutcome> outcome;
   QEventLoop loop;

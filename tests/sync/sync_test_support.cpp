@@ -61,10 +61,10 @@ void WriteBytes(const QString& fileName, const QByteArray& bytes) {
 std::vector<PersonRecord> PersonsOf(const QString& fileName) {
   TXMLDocument document;
   document.SetFileName(QFile::encodeName(fileName).toStdString());
-  const std::shared_ptr<IXMLFolkrollType> book = GetFolkroll(document);
+  const IXMLFolkrollType book = GetFolkroll(document);
   std::vector<PersonRecord> persons;
-  for (int i = 0; i < book->Person()->Count(); ++i) {
-    persons.push_back(ReadPersonRecord(*book->Person()->Items(i)));
+  for (int i = 0; i < book.Person().Count(); ++i) {
+    persons.push_back(ReadPersonRecord(book.Person().Items(i)));
     // The server may give the kept properties back in an order of its own.
     QStringList kept = QString::fromStdString(persons.back().kept).split(u'\n');
     kept.sort();
@@ -76,22 +76,22 @@ std::vector<PersonRecord> PersonsOf(const QString& fileName) {
   return persons;
 }
 
-void EditBook(const QString& fileName, const std::function<void(IXMLFolkrollType&)>& change) {
+void EditBook(const QString& fileName, const std::function<void(const IXMLFolkrollType&)>& change) {
   TXMLDocument document;
   document.SetFileName(QFile::encodeName(fileName).toStdString());
-  change(*GetFolkroll(document));
+  change(GetFolkroll(document));
   document.SaveToFile();
 }
 
-int IndexOfPerson(IXMLFolkrollType& book, const std::string& firstName) {
-  for (int i = 0; i < book.Person()->Count(); ++i)
-    if (book.Person()->Items(i)->FirstName() == firstName) return i;
+int IndexOfPerson(const IXMLFolkrollType& book, const std::string& firstName) {
+  for (int i = 0; i < book.Person().Count(); ++i)
+    if (book.Person().Items(i).FirstName() == firstName) return i;
   ADD_FAILURE() << "no person named " << firstName;
   return -1;
 }
 
-std::shared_ptr<IXMLPersonType> PersonNamed(IXMLFolkrollType& book, const std::string& firstName) {
-  return book.Person()->Items(IndexOfPerson(book, firstName));
+IXMLPersonType PersonNamed(const IXMLFolkrollType& book, const std::string& firstName) {
+  return book.Person().Items(IndexOfPerson(book, firstName));
 }
 
 }  // namespace folkroll::test

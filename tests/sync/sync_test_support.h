@@ -31,11 +31,11 @@ void WriteBytes(const QString& fileName, const QByteArray& bytes);
 std::vector<PersonRecord> PersonsOf(const QString& fileName);
 
 // Opens the book file, lets change edit it and saves it, as an edit by hand would.
-void EditBook(const QString& fileName, const std::function<void(IXMLFolkrollType&)>& change);
+void EditBook(const QString& fileName, const std::function<void(const IXMLFolkrollType&)>& change);
 
 // The person whose first name is firstName; fails the test when there is none.
-std::shared_ptr<IXMLPersonType> PersonNamed(IXMLFolkrollType& book, const std::string& firstName);
-int IndexOfPerson(IXMLFolkrollType& book, const std::string& firstName);
+IXMLPersonType PersonNamed(const IXMLFolkrollType& book, const std::string& firstName);
+int IndexOfPerson(const IXMLFolkrollType& book, const std::string& firstName);
 
 }  // namespace folkroll::test
 

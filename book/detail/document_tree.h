@@ -5,13 +5,12 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "book/detail/text_encoding.h"
 #include "book/person_names.h"
 #include "book/regional_settings.h"
-#include "book/text_encoding.h"
 
 namespace folkroll::detail {
 
@@ -25,13 +24,15 @@ inline void PrefetchItem(pugi::xml_node item) {
 }
 inline constexpr std::size_t kPrefetchAhead = 4;
 
-// The item elements of one name under one parent, in document order.
+// The Person elements of the root in document order, and where the last pass over them stood.
 struct ItemIndex {
   std::vector<pugi::xml_node> items;
+  // The number that follows the last item read: a pass in order fetches ahead.
+  int nextIndex = -1;
 };
 
 // The parsed tree of an open book and what belongs to it. The document component and every typed
-// wrapper share it, so a wrapper stays valid after its document closes.
+// handle share it, so a handle stays valid after its document closes.
 struct DocumentTree {
   pugi::xml_document document;
   TextEncoding readEncoding;  // how the file's bytes were encoded; decides the byte order on save
@@ -43,21 +44,21 @@ struct DocumentTree {
 
   // The root element: the last element among the document's children; null when there is none.
   pugi::xml_node Root() const;
-  // False for the holder of removed elements, which is a child of the document but not of the book.
-  bool IsBookNode(pugi::xml_node documentChild) const { return documentChild != removed_; }
+  // The document's children that belong to the book: all but the holder of removed elements.
+  class BookChildRange;
+  BookChildRange BookChildren() const;
 
   // Counts one change made at node, unless node was removed from the book.
   void Changed(pugi::xml_node node);
   // Takes element out of the book (a change). Its memory stays, so handles to it stay valid.
   void Detach(pugi::xml_node element);
 
-  // The index of parent's child elements named itemName, built on first request and shared by
-  // every list over them while any of them uses it; the lists keep it current.
-  std::shared_ptr<ItemIndex> IndexOf(pugi::xml_node parent, const std::string& itemName);
-  // Hands over an index built while the tree was read (the reader walks the persons anyway), so
-  // that the first list over those items finds it ready; the tree keeps it for its lifetime.
-  void SeedIndex(pugi::xml_node parent, const std::string& itemName,
-                 std::vector<pugi::xml_node> items);
+  // The index of root's Person elements, which the person list keeps current: built on first use
+  // (or seeded by the reader) and kept for the tree's lifetime, so that lists made for each item
+  // read find it ready.
+  ItemIndex& PersonIndex(pugi::xml_node root);
+  // Hands over the index built while the tree was read (the reader walks the persons anyway).
+  void SeedPersonIndex(pugi::xml_node root, std::vector<pugi::xml_node> persons);
 
   // The names of the persons of the seeded index, which the reader gathered on its walk, for the
   // first reading of all names; any change to the tree drops them, as they point into it.
@@ -68,22 +69,48 @@ struct DocumentTree {
   }
 
  private:
-  struct IndexKey {
-    const void* parent;
-    std::string itemName;
-    bool operator==(const IndexKey&) const = default;
-  };
-  struct IndexKeyHash {
-    std::size_t operator()(const IndexKey& key) const;
-  };
-
   bool InBook(pugi::xml_node node) const;
 
   pugi::xml_node removed_;
-  std::unordered_map<IndexKey, std::weak_ptr<ItemIndex>, IndexKeyHash> indexes_;
-  std::shared_ptr<ItemIndex> seeded_;
+  pugi::xml_node indexedRoot_;
+  ItemIndex persons_;
   std::vector<PersonNames> readNames_;
-  std::size_t purgeAt_ = 64;
 };
+
+class DocumentTree::BookChildRange {
+ public:
+  class Iterator {
+   public:
+    Iterator(pugi::xml_node node, pugi::xml_node skipped) : node_(node), skipped_(skipped) {
+      Skip();
+    }
+    pugi::xml_node operator*() const { return node_; }
+    Iterator& operator++() {
+      node_ = node_.next_sibling();
+      Skip();
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return node_ == other.node_; }
+
+   private:
+    void Skip() {
+      if (node_ && node_ == skipped_) node_ = node_.next_sibling();
+    }
+    pugi::xml_node node_;
+    pugi::xml_node skipped_;
+  };
+
+  BookChildRange(pugi::xml_node first, pugi::xml_node skipped) : first_(first), skipped_(skipped) {}
+  Iterator begin() const { return Iterator(first_, skipped_); }
+  Iterator end() const { return Iterator(pugi::xml_node(), skipped_); }
+
+ private:
+  pugi::xml_node first_;
+  pugi::xml_node skipped_;
+};
+
+inline DocumentTree::BookChildRange DocumentTree::BookChildren() const {
+  return BookChildRange(document.first_child(), removed_);
+}
 
 }  // namespace folkroll::detail

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "book/byte_sink.h"
-#include "book/document_tree.h"
+#include "book/detail/document_tree.h"
 
 namespace folkroll::detail {
 
