@@ -262,13 +262,15 @@ class Commands {
   void Type(const QString& text) { Window().EditSearch->insert(text); }
 
   void Search() {
-    // The first search of a book makes the folded texts of every person.
+    // The first search of a book makes the folded texts of every person. As with the sort
+    // switch, the user types once the window is on screen.
     Measure(
         "Search: the first keystroke after opening", Floor::kNone, kListGoal,
         [&](int) {
           session_.Close();
           session_.Open();
           session_.Check("Open");
+          WindowSession::Settle();
         },
         [&](int) { Type(QStringLiteral("e")); }, false, [&](int) { Window().EditSearch->clear(); });
     // "e" is in nearly every person: the next letter looks through almost the whole book again.

@@ -11,12 +11,14 @@ namespace folkroll {
 // may also match with its punctuation ignored.
 enum class TextKind { kText, kNumber };
 
-using PersonTextVisitor = std::function<void(TextKind kind, std::string_view text)>;
+// A text comes as the parser holds it, ended by a zero byte, so that reading a whole book does
+// not measure every text first.
+using PersonTextVisitor = std::function<void(TextKind kind, const char* text)>;
 
-// Calls visit for every text of person a search looks through, in document order: first name, middle, last name,
-// birthday, and of every address its type, street lines, town, state, county, postal code,
-// country, phone lines, fax, e-mail, URL, title, position and comment (not the date it was
-// stored). Unlike the getters it only reads: a missing field is skipped, not created, and a
+// Calls visit for every text of person a search looks through, in document order: first name,
+// middle, last name, birthday, and of every address its type, street lines, town, state, county,
+// postal code, country, phone lines, fax, e-mail, URL, title, position and comment (not the date it
+// was stored). Unlike the getters it only reads: a missing field is skipped, not created, and a
 // field holding more than one text gives its text pieces. Many threads may read one book at once
 // as long as nobody changes it meanwhile.
 void ReadPersonTexts(const IXMLPersonType& person, const PersonTextVisitor& visit);

@@ -11,16 +11,19 @@ namespace {
 
 // Keeps fields apart in a folded text; folding never makes either character.
 constexpr char kFieldEnd = '\x1f';
-constexpr std::string_view kNumberPunctuation = " -.()+";
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool IsNumberPunctuation(char c) {
+  return c == ' ' || c == '-' || c == '.' || c == '(' || c == ')' || c == '+';
+}
+
 // Appends the number without its punctuation.
 void AppendDigits(std::string_view number, std::string& out) {
   for (const char c : number)
-    if (kNumberPunctuation.find(c) == std::string_view::npos) out += c;
+    if (!IsNumberPunctuation(c)) out += c;
 }
 
 // True for a word written like (a piece of) a phone number: digits, dashes, dots, parentheses,
@@ -31,7 +34,7 @@ bool IsNumberWord(std::string_view word) {
     const char c = word[i];
     if (IsDigit(c)) {
       digit = true;
-    } else if (c == '+' ? i != 0 : kNumberPunctuation.find(c) == std::string_view::npos) {
+    } else if (c == '+' ? i != 0 : !IsNumberPunctuation(c)) {
       return false;
     }
   }
@@ -50,9 +53,14 @@ SearchText::SearchText(const IXMLPersonType& person, TextFolder& folder) {
   thread_local std::string numbers;
   texts.clear();
   numbers.clear();
-  ReadPersonTexts(person, [&](TextKind kind, std::string_view text) {
+  ReadPersonTexts(person, [&](TextKind kind, const char* text) {
     const std::size_t start = texts.size();
     folder.AppendFolded(text, texts);
+    // A blank field, which the book writes as one blank, holds nothing a word can match.
+    if (texts.find_first_not_of(' ', start) == std::string::npos) {
+      texts.resize(start);
+      return;
+    }
     if (kind == TextKind::kNumber) {
       AppendDigits(std::string_view(texts).substr(start), numbers);
       numbers += kFieldEnd;

@@ -31,13 +31,14 @@ int SequenceLength(unsigned char lead) {
   return 0;
 }
 
-// The character of the well-formed sequence at text[at], or -1.
-long DecodeAt(std::string_view text, std::size_t at, int length) {
-  if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return -1;
-  const auto lead = static_cast<unsigned char>(text[at]);
+// The character of the well-formed sequence of length bytes at text, or -1; a zero byte ends
+// the sequence early.
+long DecodeAt(const char* text, int length) {
+  if (length == 0) return -1;
+  const auto lead = static_cast<unsigned char>(text[0]);
   long character = lead & (0x7F >> length);
   for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+    const auto next = static_cast<unsigned char>(text[i]);
     if ((next & 0xC0) != 0x80) return -1;
     character = (character << 6) | (next & 0x3F);
   }
@@ -48,11 +49,18 @@ long DecodeAt(std::string_view text, std::size_t at, int length) {
   return character;
 }
 
-char FoldAscii(char c) {
+constexpr char FoldAscii(char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
   if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return ' ';
   return c;
 }
+
+// ASCII, most of a book, is folded through a table.
+constexpr std::array<char, 128> kAscii = [] {
+  std::array<char, 128> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) table[c] = FoldAscii(static_cast<char>(c));
+  return table;
+}();
 
 // The folding of one character outside ASCII, as UTF-8.
 std::string FoldCharacter(char32_t character) {
@@ -84,34 +92,40 @@ std::string FoldCharacter(char32_t character) {
 }  // namespace
 
 QString FoldText(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  return QString::fromStdString(TextFolder().Folded(
-      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+  // A zero character, which only a pasted query can hold, is a control character like the others
+  // and no end of the text.
+  const QByteArray utf8 = QString(text).replace(QChar(u'\0'), u' ').toUtf8();
+  std::string out;
+  TextFolder().AppendFolded(utf8.constData(), out);
+  return QString::fromStdString(out);
 }
 
-void TextFolder::AppendFolded(std::string_view utf8, std::string& out) {
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    // Runs of ASCII, most of a book, are copied whole and folded in place.
-    std::size_t end = at;
-    while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
-    if (end > at) {
+void TextFolder::AppendFolded(const char* utf8, std::string& out) {
+  // The zero byte ends the text.
+  const char* at = utf8;
+  while (*at != '\0') {
+    // A run of ASCII is copied whole and folded in place.
+    const char* end = at;
+    while (static_cast<unsigned char>(*end - 1) < 0x7F) ++end;
+    if (end != at) {
       const std::size_t start = out.size();
-      out.append(utf8.substr(at, end - at));
-      for (std::size_t i = start; i < out.size(); ++i) out[i] = FoldAscii(out[i]);
+      out.append(at, end);
+      for (auto it = out.begin() + static_cast<std::ptrdiff_t>(start); it != out.end(); ++it)
+        *it = kAscii[static_cast<unsigned char>(*it)];
       at = end;
       continue;
     }
-    const char c = utf8[at];
-    const int length = SequenceLength(static_cast<unsigned char>(c));
-    const long character = DecodeAt(utf8, at, length);
+    const auto c = static_cast<unsigned char>(*at);
+    // A sequence ends at the zero byte at the latest, which is no continuation byte.
+    const int length = SequenceLength(c);
+    const long character = DecodeAt(at, length);
     if (character < 0) {
-      out += c;
+      out += *at;
       ++at;
       continue;
     }
     out += FoldedCharacter(static_cast<char32_t>(character));
-    at += static_cast<std::size_t>(length);
+    at += length;
   }
 }
 
