@@ -2,15 +2,13 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 
 #include "book/person_texts.h"
 
 namespace folkroll {
 
 namespace {
-
-// Keeps fields apart in a folded text; folding never makes either character.
-constexpr char kFieldEnd = '\x1f';
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -48,28 +46,29 @@ bool Contains(std::string_view text, std::string_view word) {
 }  // namespace
 
 SearchText::SearchText(const IXMLPersonType& person, TextFolder& folder) {
-  // Built in buffers each thread keeps, so that a book's texts cost one allocation a person.
+  // The texts are gathered as they stand, each with its zero byte, and folded in one piece: a
+  // book's texts cost one pass and one allocation a person. The buffers are each thread's own.
   thread_local std::string texts;
   thread_local std::string numbers;
+  thread_local std::string foldedNumbers;
   texts.clear();
   numbers.clear();
+  foldedNumbers.clear();
   ReadPersonTexts(person, [&](TextKind kind, const char* text) {
-    const std::size_t start = texts.size();
-    folder.AppendFolded(text, texts);
     // A blank field, which the book writes as one blank, holds nothing a word can match.
-    if (texts.find_first_not_of(' ', start) == std::string::npos) {
-      texts.resize(start);
-      return;
-    }
-    if (kind == TextKind::kNumber) {
-      AppendDigits(std::string_view(texts).substr(start), numbers);
-      numbers += kFieldEnd;
-    }
-    texts += kFieldEnd;
+    if (text[0] == '\0' || (text[0] == ' ' && text[1] == '\0')) return;
+    std::string& pieces = kind == TextKind::kNumber ? numbers : texts;
+    // With its zero byte, which ends each text: folding keeps it and makes it of nothing else, and
+    // no word holds it, so that no word is found across two texts.
+    pieces.append(text, std::strlen(text) + 1);
   });
-  numbersAt_ = texts.size();
+  // A number is also a text.
+  texts += numbers;
   folded_.reserve(texts.size() + numbers.size());
-  folded_.append(texts).append(numbers);
+  folder.AppendFolded(texts, folded_);
+  numbersAt_ = folded_.size();
+  folder.AppendFolded(numbers, foldedNumbers);
+  AppendDigits(foldedNumbers, folded_);
 }
 
 SearchQuery::SearchQuery(const QString& query) {

@@ -31,14 +31,13 @@ int SequenceLength(unsigned char lead) {
   return 0;
 }
 
-// The character of the well-formed sequence of length bytes at text, or -1; a zero byte ends
-// the sequence early.
-long DecodeAt(const char* text, int length) {
-  if (length == 0) return -1;
-  const auto lead = static_cast<unsigned char>(text[0]);
+// The character of the well-formed sequence at text[at], or -1.
+long DecodeAt(std::string_view text, std::size_t at, int length) {
+  if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return -1;
+  const auto lead = static_cast<unsigned char>(text[at]);
   long character = lead & (0x7F >> length);
   for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
+    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
     if ((next & 0xC0) != 0x80) return -1;
     character = (character << 6) | (next & 0x3F);
   }
@@ -55,10 +54,11 @@ constexpr char FoldAscii(char c) {
   return c;
 }
 
-// ASCII, most of a book, is folded through a table.
+// ASCII, most of a book, is folded through a table. The zero byte, which no text holds, stays:
+// it keeps texts apart that are folded in one piece.
 constexpr std::array<char, 128> kAscii = [] {
   std::array<char, 128> table{};
-  for (std::size_t c = 0; c < table.size(); ++c) table[c] = FoldAscii(static_cast<char>(c));
+  for (std::size_t c = 1; c < table.size(); ++c) table[c] = FoldAscii(static_cast<char>(c));
   return table;
 }();
 
@@ -92,40 +92,36 @@ std::string FoldCharacter(char32_t character) {
 }  // namespace
 
 QString FoldText(const QString& text) {
-  // A zero character, which only a pasted query can hold, is a control character like the others
-  // and no end of the text.
+  // A zero character, which only a pasted query can hold, is a control character like the others.
   const QByteArray utf8 = QString(text).replace(QChar(u'\0'), u' ').toUtf8();
-  std::string out;
-  TextFolder().AppendFolded(utf8.constData(), out);
-  return QString::fromStdString(out);
+  return QString::fromStdString(TextFolder().Folded(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
-void TextFolder::AppendFolded(const char* utf8, std::string& out) {
-  // The zero byte ends the text.
-  const char* at = utf8;
-  while (*at != '\0') {
-    // A run of ASCII is copied whole and folded in place.
-    const char* end = at;
-    while (static_cast<unsigned char>(*end - 1) < 0x7F) ++end;
-    if (end != at) {
-      const std::size_t start = out.size();
-      out.append(at, end);
-      for (auto it = out.begin() + static_cast<std::ptrdiff_t>(start); it != out.end(); ++it)
-        *it = kAscii[static_cast<unsigned char>(*it)];
-      at = end;
-      continue;
+void TextFolder::AppendFolded(std::string_view utf8, std::string& out) {
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    // Runs of ASCII, most of a book, are folded through the table straight into place: their
+    // folding is as long as they are.
+    const std::size_t start = out.size();
+    out.resize(start + utf8.size() - at);
+    char* to = out.data() + start;
+    for (; at < utf8.size(); ++at) {
+      const auto c = static_cast<unsigned char>(utf8[at]);
+      if (c >= 0x80) break;
+      *to++ = kAscii[c];
     }
-    const auto c = static_cast<unsigned char>(*at);
-    // A sequence ends at the zero byte at the latest, which is no continuation byte.
-    const int length = SequenceLength(c);
-    const long character = DecodeAt(at, length);
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    if (at == utf8.size()) break;
+    const int length = SequenceLength(static_cast<unsigned char>(utf8[at]));
+    const long character = DecodeAt(utf8, at, length);
     if (character < 0) {
-      out += *at;
+      out += utf8[at];
       ++at;
       continue;
     }
     out += FoldedCharacter(static_cast<char32_t>(character));
-    at += length;
+    at += static_cast<std::size_t>(length);
   }
 }
 

@@ -19,12 +19,12 @@ QString FoldText(const QString& text);
 // folded at the speed of a copy; one folder serves one thread.
 class TextFolder {
  public:
-  // Appends the folding of utf8, ended by a zero byte, to out. Bytes that are no UTF-8 are copied
-  // as they are.
-  void AppendFolded(const char* utf8, std::string& out);
+  // Appends the folding of utf8 to out. Bytes that are no UTF-8 are copied as they are; zero
+  // bytes stay, so that texts folded in one piece stay apart.
+  void AppendFolded(std::string_view utf8, std::string& out);
   std::string Folded(std::string_view utf8) {
     std::string out;
-    AppendFolded(std::string(utf8).c_str(), out);
+    AppendFolded(utf8, out);
     return out;
   }
 
