@@ -54,6 +54,10 @@ void TFormMain::FillPersonList(bool byLastName) {
     FNameIndex.Assign(ListEntries(byLastName, false));
     FNameIndex.Sort();
   }
+  ShowIndexedList();
+}
+
+void TFormMain::ShowIndexedList() {
   ShowListRows();
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
   ListBox->SetPlaceholderText(
@@ -120,7 +124,11 @@ void TFormMain::DeleteRecord1Click() {
   // current, so nothing can be stored into another person.
   ClearSheet();
   FEdited = true;
-  FillPersonList(RadioGroupSort->ItemIndex() == 0);
+  // The other persons' names are unchanged: the index drops the deleted one and sorts the lines
+  // renumbered into place, without reading the book again.
+  FNameIndex.RemovePerson(personNo);
+  FNameIndex.Sort();
+  ShowIndexedList();
 }
 
 }  // namespace folkroll
