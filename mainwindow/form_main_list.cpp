@@ -9,7 +9,8 @@ namespace folkroll {
 std::vector<PersonIndex::Entry> TFormMain::ListEntries(bool byLastName, bool readableOnly) {
   const IXMLPersonTypeList persons = FBook->Person();
   const auto count = static_cast<std::size_t>(persons.Count());
-  std::vector<PersonNames> names = ReadAllPersonNames(*FBook);
+  std::vector<PersonNames> names = ReadAllPersonNames(
+      *FBook, [](std::size_t persons, const auto& read) { InSlices(persons, read); });
   if (names.size() != count) names.assign(count, {});
   std::vector<PersonIndex::Entry> entries(count);
   std::vector<char> listed(count, 0);
