@@ -78,6 +78,7 @@ class PersonIndex {
     const Slot* Find(const Entry& entry) const;
   };
 
+  // Where a line found in neither kept set was found: it has a new key.
   static constexpr std::uint32_t kNotFound = 2;
 
   // A row's key during a sort: where it lies in its set, and its first bytes as one number; the
