@@ -37,6 +37,8 @@ const Goal kExportGoal{1.0, "median of the runs after the first, which also save
 const Goal kImportGoal{2.0, {}};
 const Goal kFrameGoal{16, {}};
 const Goal kListGoal{150, {}};
+// The list commands that find most lines' keys and their order in the person index.
+const Goal kIndexGoal{100, {}};
 const Goal kNoSaveNote{0, "the book's folder moved away, so the save fails at once"};
 const Goal kNoGoal{};
 
@@ -245,7 +247,7 @@ class Commands {
     // other order's keys from before. The user clicks once the window is on screen: what the
     // window does right after its first paint is done by then.
     Measure(
-        "Sort switch, the first after opening", Floor::kNone, kListGoal,
+        "Sort switch, the first after opening", Floor::kNone, kIndexGoal,
         [&](int) {
           session_.Close();
           session_.Open();
@@ -385,7 +387,7 @@ class Commands {
 
   void ListCommands() {
     Measure(
-        "Add Record", Floor::kNone, kListGoal,
+        "Add Record", Floor::kNone, kIndexGoal,
         [&](int run) {
           TFormPerson& form = session_.PersonForm();
           form.PersonEditor->SetValue(QString::fromLatin1(kFirstNameLabel), QStringLiteral("Added"));
@@ -397,7 +399,7 @@ class Commands {
         },
         [&](int) { Window().AddRecord1Click(); });
     Measure(
-        "Delete Record", Floor::kNone, kListGoal,
+        "Delete Record", Floor::kNone, kIndexGoal,
         [&](int) {
           Window().SetActivePage(Window().TabSheetList);
           Window().ListBox->setCurrentRow(RunRow(0));

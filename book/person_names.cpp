@@ -44,21 +44,27 @@ PersonNames PersonNamesReader::Names() const {
 }  // namespace detail
 
 std::vector<PersonNames> ReadAllPersonNames(const IXMLFolkrollType& book) {
+  return ReadAllPersonNames(book, [](std::size_t count, const auto& read) { read(0, count); });
+}
+
+std::vector<PersonNames> ReadAllPersonNames(const IXMLFolkrollType& book, const InParts& inParts) {
   detail::DocumentTree& tree = book.Tree();
   const std::vector<pugi::xml_node>& persons = tree.PersonIndex(book.Node()).items;
   std::vector<PersonNames> names = tree.TakeReadNames();
   if (names.size() == persons.size()) return names;
 
   names.resize(persons.size());
-  for (std::size_t i = 0; i < persons.size(); ++i) {
-    if (i + detail::kPrefetchAhead < persons.size())
-      detail::PrefetchItem(persons[i + detail::kPrefetchAhead]);
-    detail::PersonNamesReader reader;
-    for (pugi::xml_node child = persons[i].first_child(); child && !reader.Complete();
-         child = child.next_sibling())
-      if (child.type() == pugi::node_element) reader.Element(child);
-    names[i] = reader.Names();
-  }
+  inParts(persons.size(), [&persons, &names](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i + detail::kPrefetchAhead < end)
+        detail::PrefetchItem(persons[i + detail::kPrefetchAhead]);
+      detail::PersonNamesReader reader;
+      for (pugi::xml_node child = persons[i].first_child(); child && !reader.Complete();
+           child = child.next_sibling())
+        if (child.type() == pugi::node_element) reader.Element(child);
+      names[i] = reader.Names();
+    }
+  });
   return names;
 }
 

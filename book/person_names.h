@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,13 @@ struct PersonNames {
 // The names of every person of book, in the order of its Person list, read without changing the
 // book. Right after the book was read they come from the reader's own walk over the persons.
 std::vector<PersonNames> ReadAllPersonNames(const IXMLFolkrollType& book);
+
+// Runs read(begin, end) over parts covering [0, count), maybe on several threads at once.
+using InParts = std::function<void(std::size_t count,
+                                   const std::function<void(std::size_t, std::size_t)>& read)>;
+// The same, the persons read in the parts inParts cuts: reading changes nothing in the tree, so
+// the parts may run at once.
+std::vector<PersonNames> ReadAllPersonNames(const IXMLFolkrollType& book, const InParts& inParts);
 
 namespace detail {
 

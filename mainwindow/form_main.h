@@ -141,6 +141,8 @@ class TFormMain : public QMainWindow {
 
   // The person list and the page switches (form_main_list.cpp).
   void FillPersonList(bool byLastName);
+  // Shows the rows of the sorted index with the first one selected.
+  void ShowIndexedList();
   // After the list of a newly opened book is on screen: readies the other sort order's keys.
   void ListPainted();
   void RadioGroupSortClick();

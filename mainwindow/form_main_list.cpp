@@ -9,7 +9,8 @@ namespace folkroll {
 std::vector<PersonIndex::Entry> TFormMain::ListEntries(bool byLastName, bool readableOnly) {
   const IXMLPersonTypeList persons = FBook->Person();
   const auto count = static_cast<std::size_t>(persons.Count());
-  std::vector<PersonNames> names = ReadAllPersonNames(*FBook);
+  std::vector<PersonNames> names = ReadAllPersonNames(
+      *FBook, [](std::size_t persons, const auto& read) { InSlices(persons, read); });
   if (names.size() != count) names.assign(count, {});
   std::vector<PersonIndex::Entry> entries(count);
   std::vector<char> listed(count, 0);
@@ -54,6 +55,10 @@ void TFormMain::FillPersonList(bool byLastName) {
     FNameIndex.Assign(ListEntries(byLastName, false));
     FNameIndex.Sort();
   }
+  ShowIndexedList();
+}
+
+void TFormMain::ShowIndexedList() {
   ShowListRows();
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
   ListBox->SetPlaceholderText(
@@ -120,7 +125,11 @@ void TFormMain::DeleteRecord1Click() {
   // current, so nothing can be stored into another person.
   ClearSheet();
   FEdited = true;
-  FillPersonList(RadioGroupSort->ItemIndex() == 0);
+  // The other persons' names are unchanged: the index drops the deleted one and sorts the lines
+  // renumbered into place, without reading the book again.
+  FNameIndex.RemovePerson(personNo);
+  FNameIndex.Sort();
+  ShowIndexedList();
 }
 
 }  // namespace folkroll

@@ -65,9 +65,15 @@ const PersonIndex::KeySet::Slot* PersonIndex::KeySet::Find(const Entry& entry) c
   return slot.length > 0 && slot.name == entry.name ? &slot : nullptr;
 }
 
+void PersonIndex::RemovePerson(int personNo) {
+  std::erase_if(entries_, [personNo](const Entry& entry) { return entry.personNo == personNo; });
+  for (Entry& entry : entries_)
+    if (entry.personNo > personNo) --entry.personNo;
+}
+
 PersonIndex::KeySet PersonIndex::Collect(const std::vector<Entry>& entries, const QLocale& locale,
                                          std::array<std::size_t, 2>& hits,
-                                         std::vector<SortItem>* items) {
+                                         std::vector<SortItem>& items) {
   for (KeySet& set : keySets_)
     if (set.made && set.locale != locale) set = KeySet();
   const std::size_t count = entries.size();
@@ -130,9 +136,13 @@ PersonIndex::KeySet PersonIndex::Collect(const std::vector<Entry>& entries, cons
       inSlice += length;
     }
     std::memcpy(next.bytes.data() + at, key, length);
-    if (items != nullptr)
-      (*items)[row] = {KeyPrefix(key, length), at, length, static_cast<std::uint32_t>(row)};
     const Entry& entry = entries[row];
+    items[row] = {KeyPrefix(key, length), at, length, static_cast<std::uint32_t>(row),
+                  entry.personNo};
+    if (found[row] != nullptr) {
+      items[row].foundIn = static_cast<std::uint32_t>(foundIn[row]);
+      items[row].rank = found[row]->rank;
+    }
     if (entry.personNo >= 0)
       next.byPerson[static_cast<std::size_t>(entry.personNo)] = {entry.name, at, length};
     at += length;
@@ -140,33 +150,66 @@ PersonIndex::KeySet PersonIndex::Collect(const std::vector<Entry>& entries, cons
   return next;
 }
 
+PersonIndex::KeySet PersonIndex::SortEntries(std::vector<Entry>& entries, const QLocale& locale,
+                                             std::array<std::size_t, 2>& hits) {
+  std::vector<SortItem> items(entries.size());
+  KeySet keys = Collect(entries, locale, hits, items);
+  const std::uint8_t* bytes = keys.bytes.data();
+  // Equal keys (only equal lines have them) go by person number, so the order is the same
+  // whichever way the entries came in.
+  auto less = [bytes](const SortItem& a, const SortItem& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int order = CompareKeys(bytes + a.offset, a.length, bytes + b.offset, b.length);
+    return order < 0 || (order == 0 && a.personNo < b.personNo);
+  };
+
+  // The lines found in the kept set that holds most of them, in that set's order; the others
+  // sorted apart.
+  const std::uint32_t kept = hits[0] >= hits[1] ? 0 : 1;
+  constexpr std::uint32_t kNoRow = ~std::uint32_t{0};
+  std::vector<std::uint32_t> byRank(keySets_[kept].lines, kNoRow);
+  std::vector<SortItem> fresh;
+  for (const SortItem& item : items) {
+    if (item.foundIn == kept && item.rank < byRank.size() && byRank[item.rank] == kNoRow) {
+      byRank[item.rank] = item.row;
+    } else {
+      fresh.push_back(item);
+    }
+  }
+  std::vector<SortItem> found;
+  found.reserve(items.size() - fresh.size());
+  for (const std::uint32_t row : byRank)
+    if (row != kNoRow) found.push_back(items[row]);
+  SortInSlices(fresh, less);
+  std::merge(found.begin(), found.end(), fresh.begin(), fresh.end(), items.begin(), less);
+
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (std::size_t place = 0; place < items.size(); ++place) {
+    Entry& entry = entries[items[place].row];
+    if (entry.personNo >= 0)
+      keys.byPerson[static_cast<std::size_t>(entry.personNo)].rank =
+          static_cast<std::uint32_t>(place);
+    sorted.push_back(std::move(entry));
+  }
+  entries = std::move(sorted);
+  keys.lines = entries.size();
+  return keys;
+}
+
 void PersonIndex::Sort(const QLocale& locale) {
   std::array<std::size_t, 2> hits{};
-  std::vector<SortItem> items(entries_.size());
-  KeySet keys = Collect(entries_, locale, hits, &items);
+  KeySet keys = SortEntries(entries_, locale, hits);
   // The lines of the latest sort are mostly found again in its own order, those of the other
   // order after a switch; a sort in a new order takes the place of the older one.
   const std::size_t other = 1 - latest_;
   if (hits[latest_] == 0 || hits[other] > hits[latest_]) latest_ = other;
-
-  const std::uint8_t* bytes = keys.bytes.data();
-  // Equal keys (only equal lines have them) keep their rows' order.
-  SortInSlices(items, [bytes](const SortItem& a, const SortItem& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int order = CompareKeys(bytes + a.offset, a.length, bytes + b.offset, b.length);
-    return order < 0 || (order == 0 && a.row < b.row);
-  });
-
-  std::vector<Entry> sorted;
-  sorted.reserve(entries_.size());
-  for (const SortItem& item : items) sorted.push_back(std::move(entries_[item.row]));
-  entries_ = std::move(sorted);
   keySets_[latest_] = std::move(keys);
 }
 
-void PersonIndex::PrepareKeys(const std::vector<Entry>& entries, const QLocale& locale) {
+void PersonIndex::PrepareKeys(std::vector<Entry> entries, const QLocale& locale) {
   std::array<std::size_t, 2> hits{};
-  keySets_[1 - latest_] = Collect(entries, locale, hits, nullptr);
+  keySets_[1 - latest_] = SortEntries(entries, locale, hits);
 }
 
 }  // namespace folkroll

@@ -63,9 +63,10 @@ TEST_P(PersonIndexMemoryTest, EverySortEqualsAFreshSort) {
   for (int i = 0; i < 300; ++i) persons.push_back(RandomPerson());
   PersonIndex remembering;
   bool byLastName = true;
-  for (int step = 0; step < 200; ++step) {
+  for (int step = 0; step < 300; ++step) {
     // What the window does between two rebuilds of its list.
-    switch (Pick(6)) {
+    bool rebuild = true;
+    switch (Pick(7)) {
       case 0:
         persons.push_back(RandomPerson());
         break;
@@ -83,10 +84,19 @@ TEST_P(PersonIndexMemoryTest, EverySortEqualsAFreshSort) {
         // What the window does once a new list is on screen.
         remembering.PrepareKeys(EntriesOf(persons, !byLastName), GetParam());
         break;
+      case 5:
+        // Delete Record: the index renumbers its own entries instead of being filled again.
+        if (!persons.empty()) {
+          const std::size_t personNo = Pick(persons.size());
+          persons.erase(persons.begin() + static_cast<long>(personNo));
+          remembering.RemovePerson(static_cast<int>(personNo));
+          rebuild = false;
+        }
+        break;
       default:
         break;
     }
-    Fill(remembering, persons, byLastName);
+    if (rebuild) Fill(remembering, persons, byLastName);
     remembering.Sort(GetParam());
     PersonIndex fresh;
     Fill(fresh, persons, byLastName);
