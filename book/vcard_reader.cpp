@@ -323,7 +323,8 @@ std::vector<VCardFilePart> SplitVCardFile(std::string_view bytes, std::size_t pa
     // does not end a quoted-printable value with =) and that continues on no line after it:
     // reading the parts one after the other then finds the cards, and the first fault, that
     // reading the whole file finds.
-    std::size_t at = std::max(start, bytes.size() * part / parts);
+    const std::size_t target = bytes.size() * part / parts;
+    std::size_t at = std::max(start, target > 0 ? target - 1 : 0);
     std::size_t begin = std::string_view::npos;
     while ((at = bytes.find("\nBEGIN:VCARD", at)) != std::string_view::npos) {
       const std::size_t lineEnd = at + 12;
