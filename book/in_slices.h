@@ -23,25 +23,33 @@ inline std::size_t SliceStart(std::size_t count, std::size_t slice) {
   return count * slice / SliceCount(count);
 }
 
+// Runs work(task) for task 0 to tasks - 1, each on a thread of its own; the calling thread takes
+// the last. The first exception, in the order of the tasks, is passed on.
+template <class Work>
+void InThreads(std::size_t tasks, const Work& work) {
+  std::vector<std::exception_ptr> failures(tasks);
+  auto run = [&](std::size_t task) {
+    try {
+      work(task);
+    } catch (...) {
+      failures[task] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t task = 0; task + 1 < tasks; ++task) helpers.emplace_back(run, task);
+  if (tasks > 0) run(tasks - 1);
+  for (std::thread& helper : helpers) helper.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
 // Runs work(slice, begin, end) over [0, count) in SliceCount slices, one per thread; the calling
 // thread takes the last slice. The first exception of any slice is passed on.
 template <class Work>
 void InNumberedSlices(std::size_t count, const Work& work) {
-  const std::size_t slices = SliceCount(count);
-  std::vector<std::exception_ptr> failures(slices);
-  auto run = [&](std::size_t slice) {
-    try {
-      work(slice, SliceStart(count, slice), SliceStart(count, slice + 1));
-    } catch (...) {
-      failures[slice] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  for (std::size_t slice = 0; slice + 1 < slices; ++slice) helpers.emplace_back(run, slice);
-  run(slices - 1);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
+  InThreads(SliceCount(count), [&](std::size_t slice) {
+    work(slice, SliceStart(count, slice), SliceStart(count, slice + 1));
+  });
 }
 
 // Runs work(begin, end) over [0, count) in the same slices.

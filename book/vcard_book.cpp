@@ -122,27 +122,27 @@ VCardImportCounts ImportVCards(const IXMLFolkrollType& book, std::string_view by
   // The whole file is read first, on all cores, one part each, so a fault leaves the book as it
   // was. Each card is made a person then: one of the book's as a record to write, a new one as
   // the XML the book will parse it from.
+  // A file is cut as a list of that many cards would be: a card takes a few hundred bytes.
+  constexpr std::size_t kCardBytes = 256;
   const std::vector<VCardFilePart> parts =
-      SplitVCardFile(bytes, SliceCount(bytes.size() / 256));
+      SplitVCardFile(bytes, SliceCount(bytes.size() / kCardBytes));
   std::vector<ReadPart> read(parts.size());
-  InSlices(parts.size(), [&](std::size_t begin, std::size_t end) {
-    for (std::size_t p = begin; p < end; ++p) {
-      ReadPart& part = read[p];
-      ReadVCardPart(parts[p], [&](VCard& card) {
-        PersonRecord record = PersonOfCard(card, settings, today);
-        if (record.uid.empty()) record.uid = NewVCardUID();
-        ReadCard& result = part.cards.emplace_back();
-        result.uid = record.uid;
-        if (const auto found = personOfUid.find(record.uid); found != personOfUid.end()) {
-          result.personNo = found->second;
-          result.record = std::make_unique<PersonRecord>(std::move(record));
-        } else {
-          result.xmlBegin = part.xml.size();
-          AppendNewPersonXml(record, part.xml);
-          result.xmlEnd = part.xml.size();
-        }
-      });
-    }
+  InThreads(parts.size(), [&](std::size_t p) {
+    ReadPart& part = read[p];
+    ReadVCardPart(parts[p], [&](VCard& card) {
+      PersonRecord record = PersonOfCard(card, settings, today);
+      if (record.uid.empty()) record.uid = NewVCardUID();
+      ReadCard& result = part.cards.emplace_back();
+      result.uid = record.uid;
+      if (const auto found = personOfUid.find(record.uid); found != personOfUid.end()) {
+        result.personNo = found->second;
+        result.record = std::make_unique<PersonRecord>(std::move(record));
+      } else {
+        result.xmlBegin = part.xml.size();
+        AppendNewPersonXml(record, part.xml);
+        result.xmlEnd = part.xml.size();
+      }
+    });
   });
 
   // Then the cards in the file's order: a UID seen before updates its person, the book's or one
