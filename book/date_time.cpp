@@ -1,5 +1,7 @@
 #include "book/date_time.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -59,10 +61,18 @@ DateOrder OrderOf(std::string_view pattern) {
   return DateOrder::kMonthDayYear;
 }
 
+// As "%0*d" prints it, without the formatted print: every date of a large import passes here.
 std::string Digits(int value, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*d", width, value);
-  return text;
+  char digits[16];
+  const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+  char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  char text[32];
+  char* out = text;
+  if (value < 0) *out++ = '-';
+  for (long long pad = width - (out - text) - (digitsEnd - digits); pad > 0 && out < text + 16; --pad)
+    *out++ = '0';
+  out = std::copy(digits, digitsEnd, out);
+  return std::string(text, out);
 }
 
 std::string FormatDate(const TDateTime& value, const RegionalSettings& settings) {
@@ -305,7 +315,10 @@ int CurrentYear() {
 
 std::string FormatDateTime(const TDateTime& value, const RegionalSettings& settings) {
   std::string text = FormatDate(value, settings);
-  if (value.HasTime()) text += " " + FormatTime(value, settings);
+  if (value.HasTime()) {
+    text += ' ';
+    text += FormatTime(value, settings);
+  }
   return text;
 }
 

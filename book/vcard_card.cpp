@@ -1,5 +1,6 @@
 #include "book/vcard_card.h"
 
+#include <array>
 #include <cstddef>
 
 namespace folkroll {
@@ -10,51 +11,38 @@ char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Resolves the escapes of one piece of a value. An unknown escape keeps its backslash: older
-// programs write Windows paths without doubling it.
+// Appends what the escape of next (the character after a backslash) stands for. An unknown escape
+// keeps its backslash: older programs write Windows paths without doubling it.
+void AppendEscaped(std::string& out, char next) {
+  switch (next) {
+    case 'n':
+    case 'N':
+      out += '\n';
+      break;
+    case '\\':
+    case ',':
+    case ';':
+    case ':':
+      out += next;
+      break;
+    default:
+      out += '\\';
+      out += next;
+  }
+}
+
+// Resolves the escapes of a value.
 std::string Unescape(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    const char c = raw[i];
-    if (c != '\\' || i + 1 == raw.size()) {
-      out += c;
-      continue;
-    }
-    const char next = raw[++i];
-    switch (next) {
-      case 'n':
-      case 'N':
-        out += '\n';
-        break;
-      case '\\':
-      case ',':
-      case ';':
-      case ':':
-        out += next;
-        break;
-      default:
-        out += '\\';
-        out += next;
+    if (raw[i] == '\\' && i + 1 < raw.size()) {
+      AppendEscaped(out, raw[++i]);
+    } else {
+      out += raw[i];
     }
   }
   return out;
-}
-
-// Splits raw at each separator that no backslash escapes; the pieces stay escaped.
-std::vector<std::string_view> SplitUnescaped(std::string_view raw, char separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\\') {
-      ++i;
-    } else if (raw[i] == separator) {
-      pieces.push_back(raw.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  pieces.push_back(raw.substr(start));
-  return pieces;
 }
 
 }  // namespace
@@ -74,9 +62,13 @@ std::vector<std::string> VCardProperty::ParameterValues(std::string_view paramet
   return values;
 }
 
-bool VCardProperty::HasType(std::string_view type) const {
-  for (const std::string& value : ParameterValues("TYPE"))
-    if (SameVCardName(value, type)) return true;
+bool VCardProperty::HasParameterValue(std::string_view parameterName,
+                                      std::string_view value) const {
+  for (const VCardParameter& parameter : parameters) {
+    if (!SameVCardName(parameter.name, parameterName)) continue;
+    for (const std::string& held : parameter.values)
+      if (SameVCardName(held, value)) return true;
+  }
   return false;
 }
 
@@ -85,18 +77,36 @@ std::string VCardProperty::Text() const {
 }
 
 std::vector<std::vector<std::string>> VCardProperty::Components() const {
-  std::vector<std::vector<std::string>> components;
-  for (std::string_view component : SplitUnescaped(value, ';')) {
-    std::vector<std::string>& values = components.emplace_back();
-    for (std::string_view piece : SplitUnescaped(component, ',')) values.push_back(Unescape(piece));
+  // One pass: a separator that a backslash escapes is part of the text.
+  std::vector<std::vector<std::string>> components(1);
+  std::string* piece = &components.back().emplace_back();
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\\' && i + 1 < value.size()) {
+      AppendEscaped(*piece, value[++i]);
+    } else if (c == ';') {
+      piece = &components.emplace_back().emplace_back();
+    } else if (c == ',') {
+      piece = &components.back().emplace_back();
+    } else {
+      *piece += c;
+    }
   }
   return components;
 }
 
 namespace {
 
+// The characters a value escapes, looked up rather than compared one by one: every byte of every
+// value written passes here.
+constexpr auto kSpecial = [] {
+  std::array<bool, 256> special{};
+  for (const unsigned char c : {'\\', ',', ';', '\r', '\n'}) special[c] = true;
+  return special;
+}();
+
 bool IsSpecial(char c) {
-  return c == '\\' || c == ',' || c == ';' || c == '\r' || c == '\n';
+  return kSpecial[static_cast<unsigned char>(c)];
 }
 
 }  // namespace

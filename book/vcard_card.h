@@ -30,9 +30,11 @@ struct VCardProperty {
 
   // The values of every parameter of that name (any letter case), in order.
   std::vector<std::string> ParameterValues(std::string_view name) const;
+  // True when a parameter of that name holds value (both in any letter case).
+  bool HasParameterValue(std::string_view name, std::string_view value) const;
   // True when a TYPE parameter holds type (any letter case), "TYPE=home,fax" and "TYPE=home;TYPE=fax"
   // alike.
-  bool HasType(std::string_view type) const;
+  bool HasType(std::string_view type) const { return HasParameterValue("TYPE", type); }
   // The value as one text, every escape resolved.
   std::string Text() const;
   // A structured value (N, ADR): its ;-separated components, each a list of ,-separated values,

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -125,9 +126,9 @@ void ReadAddress(pugi::xml_node address, AddressRecord& record) {
   ClearUnseen(kAddressFields, record, seen);
 }
 
-std::string JoinWithBlanks(const std::vector<std::string>& parts) {
+std::string JoinWithBlanks(std::initializer_list<std::string_view> parts) {
   std::string out;
-  for (const std::string& part : parts) {
+  for (const std::string_view part : parts) {
     if (IsBlankText(part)) continue;
     if (!out.empty()) out += ' ';
     out += part;
@@ -286,7 +287,7 @@ std::vector<VCardProperty> KeptLines(const std::string& kept) {
 }
 
 void AppendAddress(std::string& lines, const AddressRecord& address, int number,
-                   const RegionalSettings& settings) {
+                   const RegionalSettings& settings, int currentYear) {
   char groupBuffer[16] = "item";
   const char* groupEnd = std::to_chars(groupBuffer + 4, groupBuffer + sizeof groupBuffer, number).ptr;
   const std::string_view group(groupBuffer, static_cast<std::size_t>(groupEnd - groupBuffer));
@@ -336,7 +337,7 @@ void AppendAddress(std::string& lines, const AddressRecord& address, int number,
   if (!IsBlankText(address.modified)) {
     std::optional<TDateTime> stamp;
     try {
-      stamp = ParseDateTime(address.modified, settings, CurrentYear());
+      stamp = ParseDateTime(address.modified, settings, currentYear);
     } catch (const BookError&) {
     }
     if (stamp) {
@@ -455,11 +456,7 @@ bool FillAddress(AddressDraft& draft, const VCardProperty& property,
     if (draft.hasModified) return false;
     if (IsBlankText(property.Text())) return true;
     draft.hasModified = true;
-    const bool isText = [&] {
-      for (const std::string& value : property.ParameterValues("VALUE"))
-        if (SameVCardName(value, "text")) return true;
-      return false;
-    }();
+    const bool isText = property.HasParameterValue("VALUE", "text");
     const std::optional<TDateTime> stamp =
         isText ? std::nullopt : ParseTimestamp(property.Text());
     address.modified = stamp ? FormatDateTime(*stamp, settings) : property.Text();
@@ -538,7 +535,41 @@ void WritePersonRecord(const IXMLPersonType& person, const PersonRecord& record)
   person.SetVCardProperties(record.kept);
 }
 
-void AppendCardLines(const PersonRecord& person, const RegionalSettings& settings,
+void AppendNewPersonXml(const PersonRecord& record, std::string& xml) {
+  using detail::AppendXmlText;
+  using detail::AppendXmlTextElement;
+  xml += "<Person UID=\"";
+  AppendXmlText(xml, record.uid);
+  xml += "\">";
+  AppendXmlTextElement(xml, "FirstName", record.firstName);
+  AppendXmlTextElement(xml, "Middle", record.middle);
+  AppendXmlTextElement(xml, "LastName", record.lastName);
+  AppendXmlTextElement(xml, "Birthday", record.birthday);
+  for (const AddressRecord& address : record.addresses) {
+    xml += "<Address AddrType=\"";
+    AppendXmlText(xml, address.type);
+    xml += "\">";
+    for (const std::string& street : address.streets) AppendXmlTextElement(xml, "Street", street);
+    AppendXmlTextElement(xml, "Town", address.town);
+    AppendXmlTextElement(xml, "State", address.state);
+    AppendXmlTextElement(xml, "County", address.county);
+    AppendXmlTextElement(xml, "PostalCode", address.postalCode);
+    for (const std::string& phone : address.phones) AppendXmlTextElement(xml, "Phone", phone);
+    AppendXmlTextElement(xml, "Email", address.email);
+    AppendXmlTextElement(xml, "URL", address.url);
+    AppendXmlTextElement(xml, "Modified", address.modified);
+    AppendXmlTextElement(xml, "Title", address.title);
+    AppendXmlTextElement(xml, "Position", address.position);
+    AppendXmlTextElement(xml, "Fax", address.fax);
+    AppendXmlTextElement(xml, "Comment", address.comment);
+    AppendXmlTextElement(xml, "Country", address.country);
+    xml += "</Address>";
+  }
+  if (!record.kept.empty()) AppendXmlTextElement(xml, "VCardProperties", record.kept);
+  xml += "</Person>";
+}
+
+void AppendCardLines(const PersonRecord& person, const RegionalSettings& settings, int currentYear,
                      std::string& lines) {
   std::vector<VCardProperty> kept = KeptLines(person.kept);
   const VCardProperty* keptN = nullptr;
@@ -598,7 +629,7 @@ void AppendCardLines(const PersonRecord& person, const RegionalSettings& setting
   }
   int number = 0;
   for (const AddressRecord& address : person.addresses)
-    AppendAddress(lines, address, ++number, settings);
+    AppendAddress(lines, address, ++number, settings, currentYear);
   for (const VCardProperty& line : kept) {
     if (line.name == "N" || line.name == "FN") continue;
     AppendVCardLine(lines, line);
@@ -608,7 +639,7 @@ void AppendCardLines(const PersonRecord& person, const RegionalSettings& setting
 
 VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings) {
   std::string lines;
-  AppendCardLines(person, settings, lines);
+  AppendCardLines(person, settings, CurrentYear(), lines);
   VCard card;
   card.version = "4.0";
   std::size_t start = 0;

@@ -56,6 +56,11 @@ void ReadPersonRecord(const IXMLPersonType& person, PersonRecord& record);
 // by the record's, each written with every field in the order a new address has them.
 void WritePersonRecord(const IXMLPersonType& person, const PersonRecord& record);
 
+// The XML of a new Person element that is the record, appended to xml: what a new person becomes
+// through WritePersonRecord, element for element, for many persons added at once
+// (detail::ParseAppend).
+void AppendNewPersonXml(const PersonRecord& record, std::string& xml);
+
 // The card of a person. The field table in the README is the contract:
 //   N and FN from the names; BDAY from Birthday, as a date when it reads as one, else as text;
 //   each address as a group item1, item2, ... of ADR (street lines as the street's values, town,
@@ -65,8 +70,9 @@ void WritePersonRecord(const IXMLPersonType& person, const PersonRecord& record)
 // Writing the card of the same record always gives the same bytes.
 VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings);
 // The content lines of that card, unfolded, each ended by a line feed, appended to lines: what
-// CardOfPerson holds, without making the card.
-void AppendCardLines(const PersonRecord& person, const RegionalSettings& settings,
+// CardOfPerson holds, without making the card. currentYear is the year of a Modified written
+// without one (CurrentYear(), asked once for many persons).
+void AppendCardLines(const PersonRecord& person, const RegionalSettings& settings, int currentYear,
                      std::string& lines);
 
 // The person a card holds, the reverse of CardOfPerson for every card it writes. Cards of other

@@ -1,5 +1,6 @@
 #include "book/vcard_reader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,6 +18,15 @@ std::string Upper(std::string_view text) {
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
+}
+
+// The first of the characters at or after pos; npos when there is none. The library's
+// find_first_of looks each character of the line up in the set with a call of its own.
+std::size_t FindAnyOf(std::string_view line, std::string_view characters, std::size_t pos) {
+  for (; pos < line.size(); ++pos)
+    for (const char c : characters)
+      if (line[pos] == c) return pos;
+  return std::string_view::npos;
 }
 
 // RFC 6868: ^n is a line break, ^' a double quote, ^^ a caret; any other ^ stands for itself.
@@ -77,7 +87,7 @@ std::size_t ParseParameters(std::string_view line, std::size_t pos,
                             std::vector<VCardParameter>& parameters) {
   while (pos < line.size() && line[pos] == ';') {
     ++pos;
-    const std::size_t nameEnd = line.find_first_of("=;:", pos);
+    const std::size_t nameEnd = FindAnyOf(line, "=;:", pos);
     if (nameEnd == std::string_view::npos) return std::string_view::npos;
     const std::string_view name = line.substr(pos, nameEnd - pos);
     pos = nameEnd;
@@ -103,12 +113,12 @@ std::size_t ParseParameters(std::string_view line, std::size_t pos,
         value = DecodeCarets(line.substr(pos + 1, close - pos - 1));
         pos = close + 1;
         // Anything between the closing quote and the next separator belongs to the value.
-        const std::size_t end = line.find_first_of(",;:", pos);
+        const std::size_t end = FindAnyOf(line, ",;:", pos);
         if (end == std::string_view::npos) return std::string_view::npos;
         value += DecodeCarets(line.substr(pos, end - pos));
         pos = end;
       } else {
-        const std::size_t end = line.find_first_of(",;:", pos);
+        const std::size_t end = FindAnyOf(line, ",;:", pos);
         if (end == std::string_view::npos) return std::string_view::npos;
         value = DecodeCarets(line.substr(pos, end - pos));
         pos = end;
@@ -166,9 +176,15 @@ std::string EscapeLineBreaks(std::string_view text) {
 }
 
 bool IsQuotedPrintable(const VCardProperty& property) {
-  for (const std::string& value : property.ParameterValues("ENCODING"))
-    if (SameVCardName(value, "QUOTED-PRINTABLE")) return true;
-  return false;
+  return property.HasParameterValue("ENCODING", "QUOTED-PRINTABLE");
+}
+
+// The first value of the parameters of that name; null when there is none.
+const std::string* FirstParameterValue(const VCardProperty& property, std::string_view name) {
+  for (const VCardParameter& parameter : property.parameters)
+    if (SameVCardName(parameter.name, name) && !parameter.values.empty())
+      return &parameter.values.front();
+  return nullptr;
 }
 
 // Removes the parameters of that name.
@@ -179,15 +195,19 @@ void DropParameters(VCardProperty& property, std::string_view name) {
 
 // Resolves quoted-printable and CHARSET; gives an error text, or nothing.
 std::optional<std::string> DecodeValue(VCardProperty& property) {
+  if (property.parameters.empty()) {
+    if (!detail::IsValidUtf8(property.value)) return "the text is not valid UTF-8";
+    return std::nullopt;
+  }
   const bool quotedPrintable = IsQuotedPrintable(property);
-  const std::vector<std::string> charsets = property.ParameterValues("CHARSET");
-  if (!quotedPrintable && charsets.empty()) {
+  const std::string* named = FirstParameterValue(property, "CHARSET");
+  if (!quotedPrintable && !named) {
     if (!detail::IsValidUtf8(property.value)) return "the text is not valid UTF-8";
     return std::nullopt;
   }
   std::string bytes =
       quotedPrintable ? DecodeQuotedPrintable(property.value) : std::move(property.value);
-  const std::string charset = charsets.empty() ? std::string("UTF-8") : charsets.front();
+  const std::string charset = named ? *named : std::string("UTF-8");
   std::optional<std::string> text = detail::CharsetToUtf8(bytes, charset);
   if (!text) return "the text is not valid in the character set " + charset;
   property.value = EscapeLineBreaks(*text);
@@ -200,12 +220,10 @@ bool IsLineEndOrBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// The physical lines of the file, each without its line end.
+// The physical lines of a part of the file, each without its line end.
 class LineSource {
  public:
-  explicit LineSource(std::string_view bytes) : bytes_(bytes) {
-    if (bytes_.starts_with("\xEF\xBB\xBF")) bytes_.remove_prefix(3);
-  }
+  LineSource(std::string_view bytes, int firstLine) : bytes_(bytes), number_(firstLine - 1) {}
   bool Next(std::string_view& line) {
     if (pos_ >= bytes_.size()) return false;
     const std::size_t end = bytes_.find('\n', pos_);
@@ -216,16 +234,15 @@ class LineSource {
     ++number_;
     return true;
   }
-  bool Peek(std::string_view& line) const {
-    LineSource copy = *this;
-    return copy.Next(line);
-  }
+  // The first byte of the next line, or 0 at the end.
+  char PeekFirst() const { return pos_ < bytes_.size() ? bytes_[pos_] : '\0'; }
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
   int Number() const { return number_; }
 
  private:
   std::string_view bytes_;
   std::size_t pos_ = 0;
-  int number_ = 0;
+  int number_;
 };
 
 // The part of a logical line before its value, in capitals, names a quoted-printable value.
@@ -234,24 +251,30 @@ bool HeadNamesQuotedPrintable(std::string_view line) {
   return Upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
-// Gives the next logical line: unfolded, with 2.1 soft line breaks joined.
-bool NextLogicalLine(LineSource& source, std::string& logical, int& firstLine) {
-  std::string_view line;
-  if (!source.Next(line)) return false;
+// Gives the next logical line: unfolded, with 2.1 soft line breaks joined. A line that continues
+// on none is given where it lies in the file; the others are put together in joined.
+bool NextLogicalLine(LineSource& source, std::string& joined, std::string_view& logical,
+                     int& firstLine) {
+  if (!source.Next(logical)) return false;
   firstLine = source.Number();
-  logical.assign(line);
-  std::string_view next;
-  while (source.Peek(next)) {
-    if (!next.empty() && (next.front() == ' ' || next.front() == '\t')) {
-      source.Next(next);
-      logical.append(next.substr(1));
-    } else if (logical.ends_with('=') && HeadNamesQuotedPrintable(logical)) {
-      source.Next(next);
-      logical.pop_back();
-      logical.append(next);
-    } else {
-      break;
+  bool copied = false;
+  while (!source.AtEnd()) {
+    const char next = source.PeekFirst();
+    const bool folded = next == ' ' || next == '\t';
+    if (!folded && !(logical.ends_with('=') && HeadNamesQuotedPrintable(logical))) break;
+    if (!copied) {
+      joined.assign(logical);
+      copied = true;
     }
+    std::string_view line;
+    source.Next(line);
+    if (folded) {
+      joined.append(line.substr(1));
+    } else {
+      joined.pop_back();
+      joined.append(line);
+    }
+    logical = joined;
   }
   return true;
 }
@@ -266,65 +289,119 @@ bool IsKnownVersion(std::string_view version) {
 
 }  // namespace
 
-VCardProperty ParseVCardLine(std::string_view line) {
-  VCardProperty property;
-  const std::size_t nameEnd = line.find_first_of(";:");
+void ParseVCardLine(std::string_view line, VCardProperty& property) {
+  const std::size_t nameEnd = FindAnyOf(line, ";:", 0);
   if (nameEnd == std::string_view::npos) throw BookError("a line without a colon");
   std::string_view name = line.substr(0, nameEnd);
+  property.group.clear();
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
     property.group.assign(name.substr(0, dot));
     name.remove_prefix(dot + 1);
   }
-  property.name = Upper(name);
+  property.name.assign(name);
+  for (char& c : property.name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  property.parameters.clear();
   const std::size_t colon = ParseParameters(line, nameEnd, property.parameters);
   if (colon == std::string_view::npos) throw BookError("a line without a colon");
   property.value.assign(line.substr(colon + 1));
+}
+
+VCardProperty ParseVCardLine(std::string_view line) {
+  VCardProperty property;
+  ParseVCardLine(line, property);
   return property;
 }
 
-void ReadVCards(std::string_view bytes, const std::function<void(VCard&)>& onCard) {
-  LineSource source(bytes);
-  std::string logical;
+std::vector<VCardFilePart> SplitVCardFile(std::string_view bytes, std::size_t parts) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::vector<VCardFilePart> cut;
+  std::size_t start = 0;
+  int firstLine = 1;
+  for (std::size_t part = 1; part < parts; ++part) {
+    // A part begins at a BEGIN:VCARD line that no line before it continues (the line before
+    // does not end a quoted-printable value with =) and that continues on no line after it:
+    // reading the parts one after the other then finds the cards, and the first fault, that
+    // reading the whole file finds.
+    const std::size_t target = bytes.size() * part / parts;
+    std::size_t at = std::max(start, target > 0 ? target - 1 : 0);
+    std::size_t begin = std::string_view::npos;
+    while ((at = bytes.find("\nBEGIN:VCARD", at)) != std::string_view::npos) {
+      const std::size_t lineEnd = at + 12;
+      const std::size_t next = bytes.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
+      const bool endsHere = next <= bytes.size() && (bytes[next - 1] == '\n') &&
+                            (next == bytes.size() || (bytes[next] != ' ' && bytes[next] != '\t'));
+      const bool continuesBefore =
+          at > 0 && (bytes[at - 1] == '=' || (bytes[at - 1] == '\r' && at > 1 && bytes[at - 2] == '='));
+      if (endsHere && !continuesBefore) {
+        begin = at + 1;
+        break;
+      }
+      at = lineEnd;
+    }
+    if (begin == std::string_view::npos) break;
+    const std::string_view piece = bytes.substr(start, begin - start);
+    cut.push_back({piece, firstLine, false});
+    firstLine += static_cast<int>(std::count(piece.begin(), piece.end(), '\n'));
+    start = begin;
+  }
+  cut.push_back({bytes.substr(start), firstLine, cut.empty()});
+  return cut;
+}
+
+void ReadVCardPart(const VCardFilePart& part, const std::function<void(VCard&)>& onCard) {
+  LineSource source(part.bytes, part.firstLine);
+  std::string joined;
+  std::string_view logical;
   int lineNo = 0;
-  // One card, emptied for each: its list of properties keeps its room from card to card.
+  // One card, emptied for each: its properties keep their room from card to card.
   VCard card;
+  std::size_t used = 0;
   bool inCard = false;
   int cardLine = 0;
   bool any = false;
-  while (NextLogicalLine(source, logical, lineNo)) {
+  VCardProperty property;
+  while (NextLogicalLine(source, joined, logical, lineNo)) {
     if (IsLineEndOrBlank(logical)) continue;
-    VCardProperty property;
+    // Inside a card the line is read straight into the card's next property.
+    if (inCard && used == card.properties.size()) card.properties.emplace_back();
+    VCardProperty& line = inCard ? card.properties[used] : property;
     try {
-      property = ParseVCardLine(logical);
+      ParseVCardLine(logical, line);
     } catch (const BookError& error) {
       Fail(lineNo, error.what());
     }
-    const bool begin = property.name == "BEGIN" && SameVCardName(property.value, "VCARD");
+    const bool begin = line.name == "BEGIN" && SameVCardName(line.value, "VCARD");
     if (!inCard) {
       if (!begin) Fail(lineNo, "BEGIN:VCARD expected");
       card.version.clear();
-      card.properties.clear();
+      used = 0;
       inCard = true;
       cardLine = lineNo;
       any = true;
       continue;
     }
     if (begin) Fail(cardLine, "the card that begins here has no END:VCARD");
-    if (property.name == "END" && SameVCardName(property.value, "VCARD")) {
+    if (line.name == "END" && SameVCardName(line.value, "VCARD")) {
+      card.properties.resize(used);
       onCard(card);
       inCard = false;
       continue;
     }
-    if (property.name == "VERSION") {
-      if (!IsKnownVersion(property.value)) Fail(lineNo, "unknown vCard version " + property.value);
-      card.version = property.value;
+    if (line.name == "VERSION") {
+      if (!IsKnownVersion(line.value)) Fail(lineNo, "unknown vCard version " + line.value);
+      card.version = line.value;
       continue;
     }
-    if (const std::optional<std::string> fault = DecodeValue(property)) Fail(lineNo, *fault);
-    card.properties.push_back(std::move(property));
+    if (const std::optional<std::string> fault = DecodeValue(line)) Fail(lineNo, *fault);
+    ++used;
   }
   if (inCard) Fail(cardLine, "the card that begins here has no END:VCARD");
-  if (!any) Fail(1, "BEGIN:VCARD expected");
+  if (!any && part.whole) Fail(1, "BEGIN:VCARD expected");
+}
+
+void ReadVCards(std::string_view bytes, const std::function<void(VCard&)>& onCard) {
+  ReadVCardPart(SplitVCardFile(bytes, 1).front(), onCard);
 }
 
 std::vector<VCard> ReadVCardList(std::string_view bytes) {

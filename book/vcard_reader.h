@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,27 @@ std::vector<VCard> ReadVCardList(std::string_view bytes);
 // Reads the whole file, keeping nothing; gives the number of cards. Throws as ReadVCards.
 int CheckVCards(std::string_view bytes);
 
+// A part of a file of vCards that can be read on its own: its bytes (without the byte order mark
+// of the file's start) and the number of its first line in the file.
+struct VCardFilePart {
+  std::string_view bytes;
+  int firstLine = 1;
+  bool whole = true;  // the only part: a file without any card is refused
+};
+
+// Cuts the file into at most parts parts, each but the first beginning with a card, so that reading
+// them one after the other (ReadVCardPart) finds the cards of the file and its first fault, as
+// ReadVCards does. Fewer parts where the file gives no place to cut.
+std::vector<VCardFilePart> SplitVCardFile(std::string_view bytes, std::size_t parts);
+
+// Reads one part as ReadVCards reads a file, with the line numbers of the whole file. A part that
+// ends inside a card fails as a file would.
+void ReadVCardPart(const VCardFilePart& part, const std::function<void(VCard&)>& onCard);
+
 // One unfolded content line of a 4.0 card (group.NAME;params:value). Throws BookError
 // "a line without a colon" when it has none.
 VCardProperty ParseVCardLine(std::string_view line);
+// The same into property, whose strings keep their room.
+void ParseVCardLine(std::string_view line, VCardProperty& property);
 
 }  // namespace folkroll

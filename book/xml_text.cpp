@@ -1,5 +1,8 @@
 #include "book/xml_text.h"
 
+#include <array>
+#include <cstddef>
+
 #include "book/book_error.h"
 #include "book/detail/xml_names.h"
 
@@ -143,6 +146,77 @@ void WriteAttribute(DocumentTree& tree, pugi::xml_node element, const char* name
   const std::string_view stored = safe ? std::string_view(*safe) : value;
   attribute.set_value(stored.data(), stored.size());
   tree.Changed(element);
+}
+
+namespace {
+
+// The bytes that text cannot keep as they are in XML: markup, line breaks and tabs (kept as
+// references, so an attribute's value keeps them too), control characters and the first byte of
+// U+FFFE and U+FFFF (which are replaced).
+constexpr auto kXmlSpecial = [] {
+  std::array<bool, 256> special{};
+  for (int c = 0; c < 0x20; ++c) special[static_cast<std::size_t>(c)] = true;
+  for (const unsigned char c : {'&', '<', '>', '"', '\xEF'}) special[c] = true;
+  return special;
+}();
+
+// Appends text escaped; false, with xml as it was, when it holds characters to replace first.
+bool AppendXmlEscaped(std::string& xml, std::string_view text) {
+  const std::size_t size = xml.size();
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!kXmlSpecial[static_cast<unsigned char>(text[at])]) continue;
+    const char* reference = nullptr;
+    switch (text[at]) {
+      case '&': reference = "&amp;"; break;
+      case '<': reference = "&lt;"; break;
+      case '>': reference = "&gt;"; break;
+      case '"': reference = "&quot;"; break;
+      case '\r': reference = "&#13;"; break;
+      case '\n': reference = "&#10;"; break;
+      case '\t': reference = "&#9;"; break;
+      default:
+        if (NonXmlCharacterAt(text, at) == 0) continue;
+        xml.resize(size);
+        return false;
+    }
+    xml.append(text.substr(plain, at - plain)).append(reference);
+    plain = at + 1;
+  }
+  xml.append(text.substr(plain));
+  return true;
+}
+
+}  // namespace
+
+void AppendXmlText(std::string& xml, std::string_view text) {
+  if (!AppendXmlEscaped(xml, text)) AppendXmlEscaped(xml, *XmlSafeText(text));
+}
+
+void AppendXmlTextElement(std::string& xml, std::string_view name, std::string_view text) {
+  xml += '<';
+  xml += name;
+  if (text.empty()) {
+    xml += "/>";
+    return;
+  }
+  xml += '>';
+  AppendXmlText(xml, text);
+  xml += "</";
+  xml += name;
+  xml += '>';
+}
+
+pugi::xml_node ParseAppend(DocumentTree& tree, pugi::xml_node parent, std::string_view xml) {
+  if (xml.empty()) return {};
+  const pugi::xml_node last = parent.last_child();
+  // Text exactly as written: references resolved, blanks and line ends kept.
+  constexpr unsigned kOptions = pugi::parse_escapes | pugi::parse_ws_pcdata | pugi::parse_fragment;
+  const pugi::xml_parse_result result =
+      parent.append_buffer(xml.data(), xml.size(), kOptions, pugi::encoding_utf8);
+  if (!result) throw BookError(std::string("Cannot add to the book: ") + result.description());
+  tree.Changed(parent);
+  return last ? last.next_sibling() : parent.first_child();
 }
 
 }  // namespace folkroll::detail

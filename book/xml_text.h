@@ -46,6 +46,18 @@ void WriteAttribute(DocumentTree& tree, pugi::xml_node element, const char* name
 // XML readers refuse; nothing when the text holds none.
 std::optional<std::string> XmlSafeText(std::string_view text);
 
+// Many new elements at once: XML text that the XML engine parses and appends to a parent, which
+// is far quicker than making the same elements one by one. The text is built with the two
+// functions below; ParseAppend gives the first element it appended (null when none).
+//
+// Appends text to xml as an element's text or an attribute's value that reads back as
+// WriteElementText and WriteAttribute store it (characters XML cannot hold replaced).
+void AppendXmlText(std::string& xml, std::string_view text);
+// Appends an element holding text as AppendTextElement makes it: <name>text</name>, or <name/>
+// for empty text.
+void AppendXmlTextElement(std::string& xml, std::string_view name, std::string_view text);
+pugi::xml_node ParseAppend(DocumentTree& tree, pugi::xml_node parent, std::string_view xml);
+
 // Replaces those characters in every text, attribute, comment and processing instruction of a
 // tree that may hold them (one read from a file with references to them), once.
 void ReplaceNonXmlCharacters(DocumentTree& tree);

@@ -1,4 +1,5 @@
-// Reads any bytes as a vCard file. A file that reads gives cards that, written as 4.0 and 3.0 and
+// Reads any bytes as a vCard file, whole and in parts one after the other, which must give the
+// same cards or the same fault. A file that reads gives cards that, written as 4.0 and 3.0 and
 // read again, are the same cards, in lines of at most 75 octets. Imported into a book and exported,
 // its cards give a file that imports and exports to the very same bytes again.
 #include <cstddef>
@@ -30,6 +31,17 @@ void ExpectShortLines(const std::string& text) {
   }
 }
 
+// The cards of text, or its fault, read in (at most) parts parts one after the other.
+std::string ReadInParts(const std::string& text, std::size_t parts, std::vector<VCard>& cards) {
+  try {
+    for (const VCardFilePart& part : SplitVCardFile(text, parts))
+      ReadVCardPart(part, [&cards](VCard& card) { cards.push_back(card); });
+  } catch (const BookError& error) {
+    return error.what();
+  }
+  return {};
+}
+
 std::string ImportAndExport(const std::string& text) {
   TXMLDocument document;
   const IXMLFolkrollType book = GetFolkroll(document);
@@ -48,11 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace folkroll::fuzz;
   const std::string text(InputText(data, size));
   std::vector<VCard> cards;
-  try {
-    cards = ReadVCardList(text);
-  } catch (const BookError&) {
-    return 0;  // refused with its line
+  const std::string fault = ReadInParts(text, 1, cards);
+  for (const std::size_t parts : {2u, 5u}) {
+    std::vector<VCard> inParts;
+    if (ReadInParts(text, parts, inParts) != fault || (fault.empty() && inParts != cards))
+      Finding("read in parts, the file gives other cards or another fault");
   }
+  if (!fault.empty()) return 0;  // refused with its line
   for (VCard& card : cards) {
     for (const VCardVersion version : {VCardVersion::k40, VCardVersion::k30}) {
       const std::string written = VCardText(card, version);

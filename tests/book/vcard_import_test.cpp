@@ -9,7 +9,9 @@
 #include "book/vcard_book.h"
 #include "book/vcard_mapping.h"
 #include "book/vcard_reader.h"
+#include "book/detail/book_writer.h"
 #include "book/xml_document.h"
+#include "book/xml_text.h"
 #include "book_test_support.h"
 #include "tests/support/case_name.h"
 
@@ -212,6 +214,30 @@ TEST(VCardImport, UpdatesThePersonWithTheSameUidAndAddsTheRest) {
   EXPECT_EQ(updated.addresses[0].email, "a@b");
   EXPECT_EQ(updated.kept, "") << "so are the kept properties";
   EXPECT_EQ(ReadPersonRecord(book.Person().Items(1)).lastName, "Ray");
+}
+
+// New persons reach the book as XML text parsed in; they must be what writing the record makes.
+TEST(VCardImport, ANewPersonParsedInIsTheOneTheRecordWrites) {
+  PersonRecord person;
+  person.uid = "urn:\"a\" & <b>\t\r\n";
+  person.firstName = "Ann & <Bo> \"x\"";
+  person.lastName = " ";
+  person.birthday = "\r\n";
+  person.kept = "X-A:1\nNOTE:\x01\xEF\xBF\xBE]]>";
+  AddressRecord address = Address("Other \"Place\"");
+  address.streets = {"1 Main St", "", "\tBack"};
+  address.phones = {"1", "2"};
+  address.comment = "line\r\nline\rline\nend \x7F";
+  person.addresses = {address, Address("Home")};
+
+  TXMLDocument written(kSettings);
+  WritePersonRecord(GetFolkroll(written).Person().Add(), person);
+  TXMLDocument parsed(kSettings);
+  const IXMLFolkrollType book = GetFolkroll(parsed);
+  std::string xml;
+  AppendNewPersonXml(person, xml);
+  detail::ParseAppend(book.Tree(), book.Node(), xml);
+  EXPECT_EQ(detail::NodeXml(book.Node()), detail::NodeXml(GetFolkroll(written).Node()));
 }
 
 TEST(VCardImport, AFaultAnywhereChangesNothing) {

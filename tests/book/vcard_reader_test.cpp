@@ -108,5 +108,68 @@ INSTANTIATE_TEST_SUITE_P(
                 "Line 3: the text is not valid in the character set x-klingon"}),
     test::CaseName());
 
+// The cards of text, or its fault, read in (at most) parts parts one after the other.
+std::string ReadInParts(const std::string& text, std::size_t parts, std::vector<VCard>& cards) {
+  return FailureText([&] {
+    for (const VCardFilePart& part : SplitVCardFile(text, parts))
+      ReadVCardPart(part, [&cards](VCard& card) { cards.push_back(card); });
+  });
+}
+
+struct Parted {
+  const char* name;
+  std::string text;
+};
+
+void PrintTo(const Parted& parted, std::ostream* out) {
+  *out << parted.name;
+}
+
+class VCardParts : public ::testing::TestWithParam<Parted> {};
+
+// A large file is read in parts on all cores; the parts must give what the whole gives.
+TEST_P(VCardParts, GiveTheCardsAndTheFaultOfTheWholeFile) {
+  std::vector<VCard> whole;
+  const std::string fault = ReadInParts(GetParam().text, 1, whole);
+  for (std::size_t parts = 2; parts <= 8; ++parts) {
+    std::vector<VCard> cards;
+    EXPECT_EQ(ReadInParts(GetParam().text, parts, cards), fault) << parts << " parts";
+    if (fault.empty()) {
+      EXPECT_EQ(cards, whole) << parts << " parts";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, VCardParts,
+    ::testing::Values(
+        Parted{"Cards", "\xEF\xBB\xBF" "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nEND:VCARD\r\n\r\n"
+                        "BEGIN:VCARD\nVERSION:3.0\nFN:B\n  b\nEND:VCARD\n"
+                        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:C\r\nEND:VCARD"},
+        Parted{"BeginContinued", "BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\n X\nFN:B\nEND:VCARD\n"
+                                 "BEGIN:VCARD\nFN:C\nEND:VCARD\n"},
+        Parted{"SoftBreakBeforeBegin",
+               "BEGIN:VCARD\nVERSION:2.1\nNOTE;QUOTED-PRINTABLE:a=\r\nBEGIN:VCARD\nEND:VCARD\n"
+               "BEGIN:VCARD\nFN:C\nEND:VCARD\n"},
+        Parted{"NoEndBeforeNext",
+               "BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:B\nBEGIN:VCARD\nEND:VCARD\n"},
+        Parted{"FaultInALaterCard",
+               "BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD\nBEGIN:VCARD\nFN C\n"
+               "END:VCARD\nBEGIN:VCARD\nFN\nEND:VCARD\n"},
+        Parted{"NoCardBeforeTheFirstCut", "\r\n\r\n\r\n\r\n\r\nBEGIN:VCARD\nEND:VCARD\n"
+                                          "BEGIN:VCARD\nEND:VCARD\n"}),
+    test::CaseName());
+
+TEST(VCardParts, CutAtCards) {
+  const std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nEND:VCARD\r\n";
+  const std::string text = card + card + card + card;
+  const std::vector<VCardFilePart> parts = SplitVCardFile(text, 4);
+  ASSERT_EQ(parts.size(), 4u);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(parts[i].bytes, card);
+    EXPECT_EQ(parts[i].firstLine, 1 + 4 * static_cast<int>(i));
+  }
+}
+
 }  // namespace
 }  // namespace folkroll
