@@ -1,7 +1,7 @@
 // The person list, its sort order, opening a person and the page switches, Delete Record.
+#include "book/in_slices.h"
 #include "book/person_names.h"
 #include "mainwindow/form_main.h"
-#include "platform/in_slices.h"
 #include "platform/text8.h"
 
 namespace folkroll {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/in_slices.h"
+#include "book/in_slices.h"
 
 namespace folkroll {
 

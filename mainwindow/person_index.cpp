@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "book/in_slices.h"
 #include "platform/collation_keys.h"
-#include "platform/in_slices.h"
 
 namespace folkroll {
 
