@@ -92,12 +92,20 @@ constexpr FieldSet<13> kAddressFields(std::array<Field, 13>{{{"Street", TextKind
                                                              {"Position", TextKind::kText, true},
                                                              {"Comment", TextKind::kText, true}}});
 
+// The parser lays nodes out in document order: asking early for the memory some 30 nodes further
+// on lets a pass over a whole book find it at hand.
+void PrefetchFurtherOn(pugi::xml_node node) {
+  constexpr std::ptrdiff_t kAhead = 2048;
+  __builtin_prefetch(reinterpret_cast<const char*>(node.internal_object()) + kAhead);
+}
+
 // Visits the fields among parent's children in one pass over them, in document order; onField
 // is called for each element that is a field and not a repeat of a single one.
 template <std::size_t N, typename OnField>
 void VisitFields(pugi::xml_node parent, const FieldSet<N>& fields, OnField onField) {
   std::array<bool, N> seen{};
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+    PrefetchFurtherOn(child);
     // Only elements and processing instructions have names: the type is asked of those alone.
     const std::size_t i = fields.Find(child.name());
     if (i == N || seen[i] || child.type() != pugi::node_element) continue;
@@ -119,11 +127,7 @@ void VisitAddress(pugi::xml_node address, const PersonTextVisitor& visit) {
   });
 }
 
-}  // namespace
-
-void ReadPersonTexts(const IXMLPersonType& person, const PersonTextVisitor& visit) {
-  const pugi::xml_node node = person.Node();
-  if (!node) return;
+void VisitPerson(pugi::xml_node node, const PersonTextVisitor& visit) {
   VisitFields(node, kPersonFields, [&](std::size_t i, pugi::xml_node field) {
     if (i == kAddress) {
       VisitAddress(field, visit);
@@ -131,6 +135,13 @@ void ReadPersonTexts(const IXMLPersonType& person, const PersonTextVisitor& visi
       VisitElementText(field, kPersonFields.fields[i].kind, visit);
     }
   });
+}
+
+}  // namespace
+
+void ReadPersonTexts(const IXMLPersonTypeList& persons, int personNo,
+                     const PersonTextVisitor& visit) {
+  VisitPerson(persons.ItemElement(personNo), visit);
 }
 
 }  // namespace folkroll

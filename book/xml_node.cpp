@@ -70,6 +70,13 @@ pugi::xml_node TXMLNodeCollection::At(int index) const {
   OutOfBounds(index);
 }
 
+pugi::xml_node TXMLNodeCollection::ItemElement(int index) const {
+  if (!indexed_) return At(index);
+  const std::vector<pugi::xml_node>& items = tree_->PersonIndex(parent_).items;
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) OutOfBounds(index);
+  return items[static_cast<std::size_t>(index)];
+}
+
 void TXMLNodeCollection::Clear() const {
   if (indexed_) {
     std::vector<pugi::xml_node>& items = tree_->PersonIndex(parent_).items;

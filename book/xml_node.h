@@ -66,6 +66,11 @@ class TXMLNodeCollection {
   // As Delete, for the given item; gives its former number, or -1 when it is not an item.
   int Remove(const TXMLNode& item) const;
 
+  // The element of item number index, for a pass that reads many items on many threads at once:
+  // unlike Nodes it makes no handle and keeps no track of a pass in order. Count() must have been
+  // asked since the list last changed, and nobody may change the book meanwhile.
+  pugi::xml_node ItemElement(int index) const;
+
  protected:
   // indexed: the items are many (the persons of the book), so the tree keeps an index of them;
   // other lists hold a handful and walk the parent's children.

@@ -74,18 +74,16 @@ std::vector<int> PersonFilter::ShownRows(const PersonIndex& index,
 }
 
 void PersonFilter::MakeTexts(const IXMLPersonTypeList& persons) {
-  // The handles are taken here, one at a time; the texts are read through them on all cores.
+  // The persons were counted since the book last changed: their texts are read on all cores.
   std::vector<int> missing;
-  std::vector<IXMLPersonType> handles;
   for (std::size_t personNo = 0; personNo < made_.size(); ++personNo) {
     if (made_[personNo] != 0) continue;
     missing.push_back(static_cast<int>(personNo));
-    handles.push_back(persons.Items(static_cast<int>(personNo)));
   }
   InSlices(missing.size(), [&](std::size_t begin, std::size_t end) {
     TextFolder folder;
     for (std::size_t i = begin; i < end; ++i)
-      texts_[static_cast<std::size_t>(missing[i])] = SearchText(handles[i], folder);
+      texts_[static_cast<std::size_t>(missing[i])] = SearchText(persons, missing[i], folder);
   });
   for (const int personNo : missing) made_[static_cast<std::size_t>(personNo)] = 1;
 }

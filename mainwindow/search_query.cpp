@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "book/person_texts.h"
+#include "mainwindow/text_contains.h"
 
 namespace folkroll {
 
@@ -39,13 +40,9 @@ bool IsNumberWord(std::string_view word) {
   return digit;
 }
 
-bool Contains(std::string_view text, std::string_view word) {
-  return text.find(word) != std::string_view::npos;
-}
-
 }  // namespace
 
-SearchText::SearchText(const IXMLPersonType& person, TextFolder& folder) {
+SearchText::SearchText(const IXMLPersonTypeList& persons, int personNo, TextFolder& folder) {
   // The texts are gathered as they stand, each with its zero byte, and folded in one piece: a
   // book's texts cost one pass and one allocation a person. The buffers are each thread's own.
   thread_local std::string texts;
@@ -54,7 +51,7 @@ SearchText::SearchText(const IXMLPersonType& person, TextFolder& folder) {
   texts.clear();
   numbers.clear();
   foldedNumbers.clear();
-  ReadPersonTexts(person, [&](TextKind kind, const char* text) {
+  ReadPersonTexts(persons, personNo, [&](TextKind kind, const char* text) {
     // A blank field, which the book writes as one blank, holds nothing a word can match.
     if (text[0] == '\0' || (text[0] == ' ' && text[1] == '\0')) return;
     std::string& pieces = kind == TextKind::kNumber ? numbers : texts;
@@ -87,19 +84,20 @@ SearchQuery::SearchQuery(const QString& query) {
 }
 
 bool SearchQuery::Part::Matches(const SearchText& text) const {
-  if (!digits.empty() && Contains(text.Numbers(), digits)) return true;
+  if (!digits.empty() && TextContains(text.Numbers(), digits)) return true;
   const std::string_view texts = text.Texts();
   return std::all_of(words.begin(), words.end(),
-                     [texts](const std::string& word) { return Contains(texts, word); });
+                     [texts](const std::string& word) { return TextContains(texts, word); });
 }
 
 bool SearchQuery::Part::Implies(const Part& other) const {
   // A match by the digits of this number must be one by the other's digits.
-  if (!digits.empty() && (other.digits.empty() || !Contains(digits, other.digits))) return false;
+  if (!digits.empty() && (other.digits.empty() || !TextContains(digits, other.digits)))
+    return false;
   // A match by these words must find each of the other's words too.
   return std::all_of(other.words.begin(), other.words.end(), [this](const std::string& theirs) {
     return std::any_of(words.begin(), words.end(),
-                       [&theirs](const std::string& mine) { return Contains(mine, theirs); });
+                       [&theirs](const std::string& mine) { return TextContains(mine, theirs); });
   });
 }
 

@@ -16,7 +16,8 @@ namespace folkroll {
 class SearchText {
  public:
   SearchText() = default;
-  SearchText(const IXMLPersonType& person, TextFolder& folder);
+  // The texts of person number personNo of persons; see ReadPersonTexts for who may read them.
+  SearchText(const IXMLPersonTypeList& persons, int personNo, TextFolder& folder);
 
   std::string_view Texts() const { return std::string_view(folded_).substr(0, numbersAt_); }
   std::string_view Numbers() const { return std::string_view(folded_).substr(numbersAt_); }

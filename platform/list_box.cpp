@@ -17,6 +17,11 @@ QString ListBoxRows::Text(int row) const {
   return row >= 0 && row < count_ ? text_(row) : QString();
 }
 
+QModelIndex ListBoxRows::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= count_ || column != 0 || parent.isValid()) return {};
+  return createIndex(row, column);
+}
+
 int ListBoxRows::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : count_;
 }

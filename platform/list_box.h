@@ -27,6 +27,10 @@ class ListBoxRows : public QAbstractListModel {
   void Reset(int count, std::function<QString(int)> text);
   QString Text(int row) const;
 
+  // The view asks for an index of every row each time it lays out the list: it is made without
+  // the model's generic checks.
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 

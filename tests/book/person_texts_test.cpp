@@ -23,9 +23,10 @@ class PersonTextsTest : public testing::Test {
   Texts Read(const std::string& book) {
     test::WriteBytes(folder_.File("book.xml"), book);
     document_.SetFileName(folder_.File("book.xml"));
-    person_ = GetFolkroll(document_).Person().Items(0);
+    const IXMLPersonTypeList persons = GetFolkroll(document_).Person();
+    EXPECT_EQ(persons.Count(), 1);
     Texts texts;
-    ReadPersonTexts(person_, [&](TextKind kind, std::string_view text) {
+    ReadPersonTexts(persons, 0, [&](TextKind kind, std::string_view text) {
       texts.emplace_back(kind, std::string(text));
     });
     return texts;
@@ -33,7 +34,6 @@ class PersonTextsTest : public testing::Test {
 
   test::TempFolder folder_;
   TXMLDocument document_;
-  IXMLPersonType person_;
 };
 
 TEST_F(PersonTextsTest, EveryFieldButTheDatePhonesAndFaxAsNumbers) {
@@ -70,7 +70,7 @@ TEST_F(PersonTextsTest, ReadsWithoutCreatingAndToleratesFieldsOfSeveralPieces) {
   // Only the first element of a single field counts, as for the getters.
   EXPECT_EQ(texts, (Texts{{T, "Lee"}, {T, "son"}, {T, " & co"}, {T, "Town"}}));
   EXPECT_EQ(document_.ChangeCount(), 0);
-  EXPECT_EQ(person_.XML(), person);
+  EXPECT_EQ(GetFolkroll(document_).Person().Items(0).XML(), person);
 }
 
 }  // namespace
