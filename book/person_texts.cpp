@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
+#include <string>
 
 #include "book/detail/xml_names.h"
 #include "book/folkroll_types.h"
@@ -14,12 +14,28 @@ namespace folkroll {
 
 namespace {
 
+// What a text of a person is to a search: ordinary text, or a phone or fax number, which a search
+// may also match with its punctuation ignored.
+enum class TextKind { kText, kNumber };
+
+// Where the texts of a person go.
+struct TextSink {
+  std::string& texts;
+  std::string& numbers;
+
+  // text comes as the parser holds it, ended by a zero byte: no text is measured twice.
+  void Add(TextKind kind, const char* text) {
+    if (text[0] == '\0' || (text[0] == ' ' && text[1] == '\0')) return;
+    (kind == TextKind::kNumber ? numbers : texts).append(text, std::strlen(text) + 1);
+  }
+};
+
 // The text pieces directly inside a field element, the way the getters would read a field of one
 // piece.
-void VisitElementText(pugi::xml_node element, TextKind kind, const PersonTextVisitor& visit) {
+void VisitElementText(pugi::xml_node element, TextKind kind, TextSink& sink) {
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
     const pugi::xml_node_type type = child.type();
-    if (type == pugi::node_pcdata || type == pugi::node_cdata) visit(kind, child.value());
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) sink.Add(kind, child.value());
   }
 }
 
@@ -59,7 +75,8 @@ struct FieldSet {
     for (std::uint32_t candidates = first < 128 ? byFirstLetter[first] : 0; candidates != 0;
          candidates &= candidates - 1) {
       const auto i = static_cast<std::size_t>(std::countr_zero(candidates));
-      if (SameName(name, fields[i].name)) return i;
+      // The first letters are the same.
+      if (SameName(name + 1, fields[i].name + 1)) return i;
     }
     if (const char* colon = std::strchr(name, ':'); colon != nullptr) return Find(colon + 1);
     return N;
@@ -114,34 +131,35 @@ void VisitFields(pugi::xml_node parent, const FieldSet<N>& fields, OnField onFie
   }
 }
 
-void VisitAddress(pugi::xml_node address, const PersonTextVisitor& visit) {
+void VisitAddress(pugi::xml_node address, TextSink& sink) {
   for (pugi::xml_attribute attribute = address.first_attribute(); attribute;
        attribute = attribute.next_attribute()) {
     if (detail::NameMatches(attribute.name(), "AddrType")) {
-      visit(TextKind::kText, attribute.value());
+      sink.Add(TextKind::kText, attribute.value());
       break;
     }
   }
   VisitFields(address, kAddressFields, [&](std::size_t i, pugi::xml_node field) {
-    VisitElementText(field, kAddressFields.fields[i].kind, visit);
+    VisitElementText(field, kAddressFields.fields[i].kind, sink);
   });
 }
 
-void VisitPerson(pugi::xml_node node, const PersonTextVisitor& visit) {
+void VisitPerson(pugi::xml_node node, TextSink& sink) {
   VisitFields(node, kPersonFields, [&](std::size_t i, pugi::xml_node field) {
     if (i == kAddress) {
-      VisitAddress(field, visit);
+      VisitAddress(field, sink);
     } else {
-      VisitElementText(field, kPersonFields.fields[i].kind, visit);
+      VisitElementText(field, kPersonFields.fields[i].kind, sink);
     }
   });
 }
 
 }  // namespace
 
-void ReadPersonTexts(const IXMLPersonTypeList& persons, int personNo,
-                     const PersonTextVisitor& visit) {
-  VisitPerson(persons.ItemElement(personNo), visit);
+void AppendPersonTexts(const IXMLPersonTypeList& persons, int personNo, std::string& texts,
+                       std::string& numbers) {
+  TextSink sink{texts, numbers};
+  VisitPerson(persons.ItemElement(personNo), sink);
 }
 
 }  // namespace folkroll

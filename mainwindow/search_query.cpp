@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <cstring>
 
 #include "book/person_texts.h"
 #include "mainwindow/text_contains.h"
@@ -21,8 +20,14 @@ bool IsNumberPunctuation(char c) {
 
 // Appends the number without its punctuation.
 void AppendDigits(std::string_view number, std::string& out) {
-  for (const char c : number)
-    if (!IsNumberPunctuation(c)) out += c;
+  const std::size_t start = out.size();
+  out.resize(start + number.size());
+  char* to = out.data() + start;
+  for (const char c : number) {
+    *to = c;
+    to += IsNumberPunctuation(c) ? 0 : 1;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 // True for a word written like (a piece of) a phone number: digits, dashes, dots, parentheses,
@@ -51,14 +56,9 @@ SearchText::SearchText(const IXMLPersonTypeList& persons, int personNo, TextFold
   texts.clear();
   numbers.clear();
   foldedNumbers.clear();
-  ReadPersonTexts(persons, personNo, [&](TextKind kind, const char* text) {
-    // A blank field, which the book writes as one blank, holds nothing a word can match.
-    if (text[0] == '\0' || (text[0] == ' ' && text[1] == '\0')) return;
-    std::string& pieces = kind == TextKind::kNumber ? numbers : texts;
-    // With its zero byte, which ends each text: folding keeps it and makes it of nothing else, and
-    // no word holds it, so that no word is found across two texts.
-    pieces.append(text, std::strlen(text) + 1);
-  });
+  // Each text ends in its zero byte: folding keeps it and makes it of nothing else, and no word
+  // holds it, so that no word is found across two texts.
+  AppendPersonTexts(persons, personNo, texts, numbers);
   // A number is also a text.
   texts += numbers;
   folded_.reserve(texts.size() + numbers.size());

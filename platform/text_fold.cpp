@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QList>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace folkroll {
@@ -62,6 +64,29 @@ constexpr std::array<char, 128> kAscii = [] {
   return table;
 }();
 
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
+
+// 0x01 in each byte whose high bit is set in mask.
+constexpr std::uint64_t Ones(std::uint64_t mask) {
+  return mask >> 7;
+}
+
+// FoldAscii for eight bytes below 0x80 at once. Adding a byte below 0x80 to one not above 0x80
+// cannot carry into the next byte, so the high bit of each sum tells about one byte alone.
+constexpr std::uint64_t FoldAsciiWord(std::uint64_t word) {
+  const std::uint64_t fromA = (word + (0x80 - 'A') * kEachByte) & kHighBits;
+  const std::uint64_t pastZ = (word + (0x80 - 'Z' - 1) * kEachByte) & kHighBits;
+  const std::uint64_t fromBlank = (word + (0x80 - ' ') * kEachByte) & kHighBits;
+  const std::uint64_t nonZero = (word + 0x7F * kEachByte) & kHighBits;
+  const std::uint64_t del = (word + kEachByte) & kHighBits;
+  const std::uint64_t capital = fromA & ~pastZ;
+  // The zero byte stays; the other control characters become blanks.
+  const std::uint64_t control = (~fromBlank & nonZero & kHighBits) | del;
+  word += Ones(capital) * ('a' - 'A');
+  return (word & ~(Ones(control) * 0xFF)) | (Ones(control) * ' ');
+}
+
 // The folding of one character outside ASCII, as UTF-8.
 std::string FoldCharacter(char32_t character) {
   const QString decomposed =
@@ -101,11 +126,17 @@ QString FoldText(const QString& text) {
 void TextFolder::AppendFolded(std::string_view utf8, std::string& out) {
   std::size_t at = 0;
   while (at < utf8.size()) {
-    // Runs of ASCII, most of a book, are folded through the table straight into place: their
-    // folding is as long as they are.
+    // Runs of ASCII, most of a book, are folded straight into place, eight bytes at a time where
+    // they come whole, then through the table: their folding is as long as they are.
     const std::size_t start = out.size();
     out.resize(start + utf8.size() - at);
     char* to = out.data() + start;
+    for (std::uint64_t word; at + 8 <= utf8.size(); at += 8, to += 8) {
+      std::memcpy(&word, utf8.data() + at, 8);
+      if ((word & kHighBits) != 0) break;
+      word = FoldAsciiWord(word);
+      std::memcpy(to, &word, 8);
+    }
     for (; at < utf8.size(); ++at) {
       const auto c = static_cast<unsigned char>(utf8[at]);
       if (c >= 0x80) break;

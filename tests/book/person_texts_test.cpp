@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "book/xml_document.h"
@@ -13,10 +12,26 @@
 namespace folkroll {
 namespace {
 
-using Texts = std::vector<std::pair<TextKind, std::string>>;
+// A person's texts, and its phone and fax numbers, each as a list.
+struct Texts {
+  std::vector<std::string> texts;
+  std::vector<std::string> numbers;
+  bool operator==(const Texts&) const = default;
+};
 
-constexpr TextKind T = TextKind::kText;
-constexpr TextKind N = TextKind::kNumber;
+void PrintTo(const Texts& t, std::ostream* out) {
+  *out << ::testing::PrintToString(t.texts) << " / " << ::testing::PrintToString(t.numbers);
+}
+
+// The texts of pieces, each ended by its zero byte.
+std::vector<std::string> Split(const std::string& pieces) {
+  std::vector<std::string> split;
+  std::size_t start = 0;
+  for (std::size_t end; (end = pieces.find('\0', start)) != std::string::npos; start = end + 1)
+    split.push_back(pieces.substr(start, end - start));
+  EXPECT_EQ(start, pieces.size()) << "the last text is ended by its zero byte";
+  return split;
+}
 
 class PersonTextsTest : public testing::Test {
  protected:
@@ -25,18 +40,21 @@ class PersonTextsTest : public testing::Test {
     document_.SetFileName(folder_.File("book.xml"));
     const IXMLPersonTypeList persons = GetFolkroll(document_).Person();
     EXPECT_EQ(persons.Count(), 1);
-    Texts texts;
-    ReadPersonTexts(persons, 0, [&](TextKind kind, std::string_view text) {
-      texts.emplace_back(kind, std::string(text));
-    });
-    return texts;
+    std::string texts = "before";
+    texts += '\0';
+    std::string numbers;
+    AppendPersonTexts(persons, 0, texts, numbers);
+    std::vector<std::string> read = Split(texts);
+    EXPECT_EQ(read.front(), "before") << "appended to what was there";
+    read.erase(read.begin());
+    return Texts{read, Split(numbers)};
   }
 
   test::TempFolder folder_;
   TXMLDocument document_;
 };
 
-TEST_F(PersonTextsTest, EveryFieldButTheDatePhonesAndFaxAsNumbers) {
+TEST_F(PersonTextsTest, EveryFieldButTheDateAndBlanksPhonesAndFaxAsNumbers) {
   const Texts texts = Read(
       "<Folkroll><Person><FirstName>Ann</FirstName><Middle>Q</Middle><LastName>Smith</LastName>"
       "<Birthday>May 1</Birthday>"
@@ -46,19 +64,14 @@ TEST_F(PersonTextsTest, EveryFieldButTheDatePhonesAndFaxAsNumbers) {
       "<Email>ann@example.org</Email><URL>example.org</URL><Modified>3/4/2020</Modified>"
       "<Title>Dr.</Title><Position>Chef</Position><Fax>555-0103</Fax><Comment>a=b</Comment>"
       "<Country>USA</Country></Address>"
-      "<Address AddrType='Work'><x:Town xmlns:x='urn:x'>Shelbyville</x:Town></Address>"
+      "<Address AddrType='Work'><x:Town xmlns:x='urn:x'>Shelbyville</x:Town><State> </State>"
+      "<County/><Phone> </Phone><Title>  </Title></Address>"
       "</Person></Folkroll>");
-  const Texts expected = {{T, "Ann"},         {T, "Q"},
-                          {T, "Smith"},       {T, "May 1"},
-                          {T, "Home"},        {T, "12 Elm Road"},
-                          {T, "Flat 3"},      {T, "Springfield"},
-                          {T, "IL"},          {T, "Kent"},
-                          {T, "62704"},       {N, "555 0101"},
-                          {N, "(555) 0102"},  {T, "ann@example.org"},
-                          {T, "example.org"}, {T, "Dr."},
-                          {T, "Chef"},        {N, "555-0103"},
-                          {T, "a=b"},         {T, "USA"},
-                          {T, "Work"},        {T, "Shelbyville"}};
+  const Texts expected{{"Ann",         "Q",           "Smith", "May 1", "Home",  "12 Elm Road",
+                        "Flat 3",      "Springfield", "IL",    "Kent",  "62704", "ann@example.org",
+                        "example.org", "Dr.",         "Chef",  "a=b",   "USA",   "Work",
+                        "Shelbyville", "  "},
+                       {"555 0101", "(555) 0102", "555-0103"}};
   EXPECT_EQ(texts, expected);
 }
 
@@ -68,7 +81,7 @@ TEST_F(PersonTextsTest, ReadsWithoutCreatingAndToleratesFieldsOfSeveralPieces) {
       "<LastName>Second</LastName><Address><Town><b>bold</b>Town</Town></Address></Person>";
   const Texts texts = Read("<Folkroll>" + person + "</Folkroll>");
   // Only the first element of a single field counts, as for the getters.
-  EXPECT_EQ(texts, (Texts{{T, "Lee"}, {T, "son"}, {T, " & co"}, {T, "Town"}}));
+  EXPECT_EQ(texts, (Texts{{"Lee", "son", " & co", "Town"}, {}}));
   EXPECT_EQ(document_.ChangeCount(), 0);
   EXPECT_EQ(GetFolkroll(document_).Person().Items(0).XML(), person);
 }

@@ -70,5 +70,24 @@ TEST(TextFolderTest, BytesThatAreNoUtf8StayAsTheyAre) {
   EXPECT_EQ(folder.Folded("\xC0\x80\xED\xA0\x80"), "\xC0\x80\xED\xA0\x80");
 }
 
+TEST(TextFolderTest, FoldsEveryAsciiByteWhereverItStands) {
+  // Runs of ASCII are folded many bytes at a time: every byte, the zero byte that parts texts
+  // included, is tried at every place of such a run, between others.
+  std::string all;
+  std::string expected;
+  for (int c = 0; c < 0x80; ++c) {
+    all += static_cast<char>(c);
+    const bool control = (c > 0 && c < 0x20) || c == 0x7F;
+    const bool capital = c >= 'A' && c <= 'Z';
+    expected += control ? ' ' : static_cast<char>(capital ? c + ('a' - 'A') : c);
+  }
+  TextFolder folder;
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    const std::string text = std::string(shift, 'Q') + all + "\xC3\x89" + all;
+    EXPECT_EQ(folder.Folded(text), std::string(shift, 'q') + expected + "e" + expected)
+        << "shifted by " << shift;
+  }
+}
+
 }  // namespace
 }  // namespace folkroll
