@@ -80,12 +80,22 @@ void PersonFilter::MakeTexts(const IXMLPersonTypeList& persons) {
     if (made_[personNo] != 0) continue;
     missing.push_back(static_cast<int>(personNo));
   }
+  // The first search matches each text as it is made, while it is at hand.
+  const bool matchAll = !matchesValid_ && missing.size() == made_.size();
   InSlices(missing.size(), [&](std::size_t begin, std::size_t end) {
     TextFolder folder;
-    for (std::size_t i = begin; i < end; ++i)
-      texts_[static_cast<std::size_t>(missing[i])] = SearchText(persons, missing[i], folder);
+    for (std::size_t i = begin; i < end; ++i) {
+      const auto at = static_cast<std::size_t>(missing[i]);
+      texts_[at] = SearchText(persons, missing[i], folder);
+      if (matchAll) matches_[at] = query_.Matches(texts_[at]) ? 1 : 0;
+    }
   });
   for (const int personNo : missing) made_[static_cast<std::size_t>(personNo)] = 1;
+  if (matchAll) {
+    matchedQuery_ = query_;
+    matchesValid_ = true;
+    recheck_.clear();
+  }
 }
 
 void PersonFilter::Match() {
