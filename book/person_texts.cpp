@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "book/detail/document_tree.h"
 #include "book/detail/xml_names.h"
 #include "book/folkroll_types.h"
 
@@ -109,12 +110,9 @@ constexpr FieldSet<13> kAddressFields(std::array<Field, 13>{{{"Street", TextKind
                                                              {"Position", TextKind::kText, true},
                                                              {"Comment", TextKind::kText, true}}});
 
-// The parser lays nodes out in document order: asking early for the memory some 30 nodes further
-// on lets a pass over a whole book find it at hand.
-void PrefetchFurtherOn(pugi::xml_node node) {
-  constexpr std::ptrdiff_t kAhead = 2048;
-  __builtin_prefetch(reinterpret_cast<const char*>(node.internal_object()) + kAhead);
-}
+// How far on a pass over a whole book asks for the nodes' memory: some 30 nodes, so that it is at
+// hand when the pass comes to them.
+constexpr std::ptrdiff_t kPrefetchBytes = 2048;
 
 // Visits the fields among parent's children in one pass over them, in document order; onField
 // is called for each element that is a field and not a repeat of a single one.
@@ -122,7 +120,7 @@ template <std::size_t N, typename OnField>
 void VisitFields(pugi::xml_node parent, const FieldSet<N>& fields, OnField onField) {
   std::array<bool, N> seen{};
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    PrefetchFurtherOn(child);
+    detail::PrefetchNodeMemory(child, kPrefetchBytes);
     // Only elements and processing instructions have names: the type is asked of those alone.
     const std::size_t i = fields.Find(child.name());
     if (i == N || seen[i] || child.type() != pugi::node_element) continue;

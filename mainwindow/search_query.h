@@ -16,7 +16,8 @@ namespace folkroll {
 class SearchText {
  public:
   SearchText() = default;
-  // The texts of person number personNo of persons; see ReadPersonTexts for who may read them.
+  // The texts of person number personNo of persons; see AppendPersonTexts for who may
+  // read them.
   SearchText(const IXMLPersonTypeList& persons, int personNo, TextFolder& folder);
 
   std::string_view Texts() const { return std::string_view(folded_).substr(0, numbersAt_); }

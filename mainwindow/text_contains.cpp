@@ -12,8 +12,8 @@
 namespace folkroll {
 
 bool TextContains(std::string_view text, std::string_view word) {
-  const std::size_t length = word.size();
 #ifdef FOLKROLL_HAS_SSE2
+  const std::size_t length = word.size();
   // A word of one byte is found as fast by the library; a text shorter than a block has no block.
   constexpr std::size_t kBlock = 16;
   std::size_t at = 0;

@@ -14,13 +14,18 @@
 
 namespace folkroll::detail {
 
+// Asks the processor to fetch the memory offset bytes on from node's: the parser lays nodes out in
+// document order, so that is the memory of nodes further on. Only a hint: no memory is read.
+inline void PrefetchNodeMemory(pugi::xml_node node, std::ptrdiff_t offset) {
+  __builtin_prefetch(reinterpret_cast<const char*>(node.internal_object()) + offset);
+}
+
 // Asks the processor to fetch the memory of an item element and of its first children, which the
 // parser places together, far from the item before: a pass over many items in order reads each
 // without waiting when it asks a few items ahead.
 inline void PrefetchItem(pugi::xml_node item) {
   constexpr int kCacheLines = 8;
-  const auto* memory = reinterpret_cast<const char*>(item.internal_object());
-  for (int line = 0; line < kCacheLines; ++line) __builtin_prefetch(memory + 64 * line);
+  for (int line = 0; line < kCacheLines; ++line) PrefetchNodeMemory(item, 64 * line);
 }
 inline constexpr std::size_t kPrefetchAhead = 4;
 
