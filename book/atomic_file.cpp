@@ -99,7 +99,8 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// Collects small pieces into large writes.
+// Collects small pieces into large writes. On Linux the disk is given what is written as it goes,
+// so that the flush at the end waits for the last stretch alone, not for the whole file.
 class FileSink : public ByteSink {
  public:
   explicit FileSink(int fd) : fd_(fd) { buffer_.reserve(kCapacity); }
@@ -107,21 +108,34 @@ class FileSink : public ByteSink {
     if (buffer_.size() + bytes.size() > kCapacity) {
       Flush();
       if (bytes.size() >= kCapacity) {
-        WriteAll(fd_, bytes);
+        WriteOut(bytes);
         return;
       }
     }
     buffer_.append(bytes);
   }
   void Flush() {
-    WriteAll(fd_, buffer_);
+    WriteOut(buffer_);
     buffer_.clear();
   }
 
  private:
   static constexpr std::size_t kCapacity = 1 << 20;
+
+  void WriteOut(std::string_view bytes) {
+    WriteAll(fd_, bytes);
+    written_ += static_cast<off_t>(bytes.size());
+#ifdef __linux__
+    // Only a start: it waits for nothing, and a failure shows in the flush at the end.
+    sync_file_range(fd_, handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = written_;
+#endif
+  }
+
   int fd_;
   std::string buffer_;
+  off_t written_ = 0;
+  [[maybe_unused]] off_t handedToDisk_ = 0;
 };
 
 // Makes the rename itself durable; file systems that cannot sync a folder are left as they are.

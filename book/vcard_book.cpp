@@ -36,10 +36,25 @@ bool GiveUID(const IXMLPersonType& person) {
 
 int GiveUIDs(const IXMLFolkrollType& book) {
   const IXMLPersonTypeList persons = book.Person();
-  const int count = persons.Count();
+  const auto count = static_cast<std::size_t>(persons.Count());
+  // Every export asks this of each person, and after the first they all have one: the persons
+  // without are found on all cores, each UID looked at where it stands, without a handle or a
+  // copy. Giving changes the book, so that is done in order, on this thread.
+  std::vector<std::vector<int>> without(SliceCount(count));
+  InNumberedSlices(count, [&](std::size_t slice, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const pugi::xml_node person = persons.ItemElement(static_cast<int>(i));
+      if (*detail::FindAttribute(person, "UID").value() == '\0')
+        without[slice].push_back(static_cast<int>(i));
+    }
+  });
   int given = 0;
-  for (int i = 0; i < count; ++i)
-    if (GiveUID(persons.Items(i))) ++given;
+  for (const std::vector<int>& slice : without) {
+    for (const int personNo : slice) {
+      persons.Items(personNo).SetUID(NewVCardUID());
+      ++given;
+    }
+  }
   return given;
 }
 
@@ -50,34 +65,39 @@ VCard CardOfBookPerson(const IXMLPersonType& person) {
 void WriteBookVCards(const IXMLFolkrollType& book, VCardVersion version, detail::ByteSink& sink) {
   const RegionalSettings& settings = SettingsOf(book);
   const IXMLPersonTypeList persons = book.Person();
-  const int count = persons.Count();
+  const auto count = static_cast<std::size_t>(persons.Count());
   const int currentYear = CurrentYear();
-  // The cards are made on all cores, a stretch of persons at a time: each slice of the stretch
-  // into a buffer of its own, the buffers written in order. The file goes out stretch by
-  // stretch, never as one copy of the whole book.
-  constexpr int kStretch = 8192;
-  std::vector<IXMLPersonType> stretch;
-  std::vector<std::string> buffers;
-  for (int first = 0; first < count; first += kStretch) {
-    stretch.clear();
-    for (int i = first; i < std::min(count, first + kStretch); ++i)
-      stretch.push_back(persons.Items(i));
-    buffers.resize(SliceCount(stretch.size()));
-    InNumberedSlices(stretch.size(), [&](std::size_t slice, std::size_t begin, std::size_t end) {
-      std::string& out = buffers[slice];
+  // The cards are made on all cores, a stretch of persons at a time, each slice of the stretch
+  // into a buffer of its own; meanwhile one more thread writes the stretch before, its buffers in
+  // order. The file goes out stretch by stretch, never as one copy of the whole book.
+  constexpr std::size_t kStretch = 8192;
+  std::vector<std::string> made;
+  std::vector<std::string> making;
+  auto writeMade = [&] {
+    for (const std::string& buffer : made) sink.Write(buffer);
+  };
+  for (std::size_t first = 0; first < count; first += kStretch) {
+    const std::size_t size = std::min(count - first, kStretch);
+    const std::size_t slices = SliceCount(size);
+    making.resize(slices);
+    InThreads(slices + 1, [&](std::size_t task) {
+      if (task == slices) {
+        writeMade();
+        return;
+      }
+      std::string& out = making[task];
       out.clear();
-      // One record and one line buffer per slice, reused from person to person.
-      PersonRecord record;
-      std::string lines;
-      for (std::size_t i = begin; i < end; ++i) {
-        ReadPersonRecord(stretch[i], record);
-        lines.clear();
-        AppendCardLines(record, settings, currentYear, lines);
-        AppendVCardText(out, lines, version);
+      // One view per slice, its room reused from person to person.
+      PersonView person;
+      for (std::size_t i = first + SliceStart(size, task); i < first + SliceStart(size, task + 1);
+           ++i) {
+        ReadPersonView(persons.ItemElement(static_cast<int>(i)), person);
+        AppendPersonVCard(person, settings, currentYear, version, out);
       }
     });
-    for (const std::string& buffer : buffers) sink.Write(buffer);
+    made.swap(making);
   }
+  writeMade();
 }
 
 namespace {

@@ -31,17 +31,19 @@ void AppendEscaped(std::string& out, char next) {
   }
 }
 
-// Resolves the escapes of a value.
+// Resolves the escapes of a value; the plain runs between escapes go in whole.
 std::string Unescape(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\\' && i + 1 < raw.size()) {
-      AppendEscaped(out, raw[++i]);
-    } else {
-      out += raw[i];
-    }
+  std::size_t run = 0;
+  // A backslash that ends the value stays as it is.
+  for (std::size_t slash = raw.find('\\');
+       slash != std::string_view::npos && slash + 1 < raw.size(); slash = raw.find('\\', run)) {
+    out.append(raw.substr(run, slash - run));
+    AppendEscaped(out, raw[slash + 1]);
+    run = slash + 2;
   }
+  out.append(raw.substr(run));
   return out;
 }
 
@@ -77,21 +79,27 @@ std::string VCardProperty::Text() const {
 }
 
 std::vector<std::vector<std::string>> VCardProperty::Components() const {
-  // One pass: a separator that a backslash escapes is part of the text.
+  // One pass: a separator that a backslash escapes is part of the text. The plain runs between
+  // separators and escapes go in whole.
   std::vector<std::vector<std::string>> components(1);
   std::string* piece = &components.back().emplace_back();
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '\\' && i + 1 < value.size()) {
-      AppendEscaped(*piece, value[++i]);
+  const std::string_view text = value;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool escape = c == '\\' && i + 1 < text.size();
+    if (!escape && c != ';' && c != ',') continue;
+    piece->append(text.substr(run, i - run));
+    if (escape) {
+      AppendEscaped(*piece, text[++i]);
     } else if (c == ';') {
       piece = &components.emplace_back().emplace_back();
-    } else if (c == ',') {
-      piece = &components.back().emplace_back();
     } else {
-      *piece += c;
+      piece = &components.back().emplace_back();
     }
+    run = i + 1;
   }
+  piece->append(text.substr(run));
   return components;
 }
 

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <charconv>
 #include <initializer_list>
 #include <optional>
@@ -9,7 +10,7 @@
 #include <utility>
 
 #include "book/book_error.h"
-#include "book/detail/xml_names.h"
+#include "book/detail/field_walk.h"
 #include "book/folkroll_types.h"
 #include "book/vcard_reader.h"
 #include "book/vcard_writer.h"
@@ -39,91 +40,94 @@ bool IsAddressProperty(std::string_view name) {
   return false;
 }
 
-pugi::xml_node NodeOf(const IXMLNode& handle) {
-  const pugi::xml_node node = handle.Node();
-  if (!node) throw BookError("The person is not part of a book");
-  return node;
-}
-
-// An element's name without its prefix: the book's fields match whatever namespace prefix
-// they carry.
-std::string_view LocalName(const char* name) {
-  const char* local = name;
-  const char* end = name;
-  for (; *end; ++end)
-    if (*end == ':') local = end + 1;
-  return std::string_view(local, static_cast<std::size_t>(end - local));
-}
-
-// A field read only from the first element of its name; later ones are never read, as everywhere
-// in the book.
-template <typename Record>
-struct SingleField {
-  std::string_view name;
-  std::string Record::*field;
+// A field of a Person or an Address element: its name, whether only its first element is read,
+// and the text or the list of lines of the record it goes to.
+template <typename Record, typename Text>
+struct RecordField {
+  const char* name;
+  bool single;
+  Text Record::*text;
+  std::vector<Text> Record::*lines;
 };
 
-// Reads child into the first of fields whose name it has, unless one of that name came before;
-// true when it has one of the names.
-template <typename Record, std::size_t N>
-bool TakeFirst(pugi::xml_node child, std::string_view name, const SingleField<Record> (&fields)[N],
-               Record& record, unsigned& seen) {
-  static_assert(N <= sizeof(unsigned) * 8);
-  for (std::size_t i = 0; i < N; ++i) {
-    if (fields[i].name != name) continue;
-    if (!(seen & (1u << i))) {
-      seen |= 1u << i;
-      record.*fields[i].field = detail::ElementText(child);
-    }
-    return true;
+template <typename Text>
+using AddressField = RecordField<BasicAddressRecord<Text>, Text>;
+
+template <typename Text>
+using PersonField = RecordField<BasicPersonRecord<Text>, Text>;
+
+template <typename Text, typename Record = BasicAddressRecord<Text>>
+constexpr detail::FieldSet<AddressField<Text>, 14> kAddressFields(
+    std::array<AddressField<Text>, 14>{{{"Street", false, nullptr, &Record::streets},
+                                        {"Town", true, &Record::town, nullptr},
+                                        {"State", true, &Record::state, nullptr},
+                                        {"County", true, &Record::county, nullptr},
+                                        {"PostalCode", true, &Record::postalCode, nullptr},
+                                        {"Country", true, &Record::country, nullptr},
+                                        {"Phone", false, nullptr, &Record::phones},
+                                        {"Fax", true, &Record::fax, nullptr},
+                                        {"Email", true, &Record::email, nullptr},
+                                        {"URL", true, &Record::url, nullptr},
+                                        {"Title", true, &Record::title, nullptr},
+                                        {"Position", true, &Record::position, nullptr},
+                                        {"Comment", true, &Record::comment, nullptr},
+                                        {"Modified", true, &Record::modified, nullptr}}});
+
+// Where the address element stands among the person's fields.
+constexpr std::size_t kAddressField = 5;
+
+template <typename Text, typename Record = BasicPersonRecord<Text>>
+constexpr detail::FieldSet<PersonField<Text>, 6> kPersonFields(std::array<PersonField<Text>, 6>{
+    {{"FirstName", true, &Record::firstName, nullptr},
+     {"Middle", true, &Record::middle, nullptr},
+     {"LastName", true, &Record::lastName, nullptr},
+     {"Birthday", true, &Record::birthday, nullptr},
+     {"VCardProperties", true, &Record::kept, nullptr},
+     {"Address", false, nullptr, nullptr}}});
+
+// The fields of a record that an element's set of fields fills, emptied: a list keeps its room.
+template <typename Field, std::size_t N, typename Record>
+void ClearFields(const detail::FieldSet<Field, N>& fields, Record& record) {
+  for (const Field& field : fields.fields) {
+    if (field.text) (record.*field.text) = {};
+    if (field.lines) (record.*field.lines).clear();
   }
-  return false;
 }
 
-// Empties the fields that the element read had none of.
-template <typename Record, std::size_t N>
-void ClearUnseen(const SingleField<Record> (&fields)[N], Record& record, unsigned seen) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (!(seen & (1u << i))) (record.*fields[i].field).clear();
+// Reads field element into the record's text or appends it as a line of its list.
+template <typename Field, typename Record>
+void ReadField(const Field& field, pugi::xml_node element, Record& record) {
+  const char* text = detail::ElementText(element);
+  if (field.text) {
+    record.*field.text = text;
+  } else {
+    (record.*field.lines).emplace_back(text);
+  }
 }
 
-constexpr SingleField<AddressRecord> kAddressFields[] = {
-    {"Town", &AddressRecord::town},         {"State", &AddressRecord::state},
-    {"County", &AddressRecord::county},     {"PostalCode", &AddressRecord::postalCode},
-    {"Country", &AddressRecord::country},   {"Fax", &AddressRecord::fax},
-    {"Email", &AddressRecord::email},       {"URL", &AddressRecord::url},
-    {"Title", &AddressRecord::title},       {"Position", &AddressRecord::position},
-    {"Comment", &AddressRecord::comment},   {"Modified", &AddressRecord::modified}};
-
-constexpr SingleField<PersonRecord> kPersonFields[] = {
-    {"FirstName", &PersonRecord::firstName}, {"Middle", &PersonRecord::middle},
-    {"LastName", &PersonRecord::lastName},   {"Birthday", &PersonRecord::birthday},
-    {"VCardProperties", &PersonRecord::kept}};
-
-// Reads an address into record, whose strings keep their room from the address read before.
-void ReadAddress(pugi::xml_node address, AddressRecord& record) {
+template <typename Text>
+void ReadAddress(pugi::xml_node address, BasicAddressRecord<Text>& record) {
   record.type = detail::FindAttribute(address, "AddrType").value();
-  std::size_t streets = 0;
-  std::size_t phones = 0;
-  auto line = [](std::vector<std::string>& lines, std::size_t& used, pugi::xml_node child) {
-    if (used == lines.size()) lines.emplace_back();
-    lines[used++] = detail::ElementText(child);
-  };
-  unsigned seen = 0;
-  for (pugi::xml_node child = address.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    const std::string_view name = LocalName(child.name());
-    if (name == "Street") {
-      line(record.streets, streets, child);
-    } else if (name == "Phone") {
-      line(record.phones, phones, child);
-    } else {
-      TakeFirst(child, name, kAddressFields, record, seen);
+  ClearFields(kAddressFields<Text>, record);
+  detail::VisitFields(address, kAddressFields<Text>, [&](std::size_t i, pugi::xml_node field) {
+    ReadField(kAddressFields<Text>.fields[i], field, record);
+  });
+}
+
+template <typename Text>
+void ReadPerson(pugi::xml_node node, BasicPersonRecord<Text>& record) {
+  record.uid = detail::FindAttribute(node, "UID").value();
+  ClearFields(kPersonFields<Text>, record);
+  std::size_t addresses = 0;
+  detail::VisitFields(node, kPersonFields<Text>, [&](std::size_t i, pugi::xml_node field) {
+    if (i != kAddressField) {
+      ReadField(kPersonFields<Text>.fields[i], field, record);
+      return;
     }
-  }
-  record.streets.resize(streets);
-  record.phones.resize(phones);
-  ClearUnseen(kAddressFields, record, seen);
+    if (addresses == record.addresses.size()) record.addresses.emplace_back();
+    ReadAddress(field, record.addresses[addresses++]);
+  });
+  record.addresses.resize(addresses);
 }
 
 std::string JoinWithBlanks(std::initializer_list<std::string_view> parts) {
@@ -146,8 +150,9 @@ std::string JoinWithCommas(const std::vector<std::string>& values) {
 }
 
 // The name a card shows for the names, honorific prefix and suffix.
-std::string FormattedName(const PersonRecord& person, const std::string& prefix,
-                          const std::string& suffix) {
+template <typename Text>
+std::string FormattedName(const BasicPersonRecord<Text>& person, std::string_view prefix,
+                          std::string_view suffix) {
   return JoinWithBlanks({prefix, person.firstName, person.middle, person.lastName, suffix});
 }
 
@@ -167,57 +172,63 @@ bool IsDateShaped(std::string_view text) {
   return digits >= 4;
 }
 
-// Appends value as digits, at least width of them.
-void AppendDigits(std::string& out, int value, int width) {
-  char buffer[12];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  for (int pad = width - static_cast<int>(end - buffer); pad > 0; --pad) out += '0';
-  out.append(buffer, end);
-}
-
-// A REV value: 20031127T101500.
+// A REV value: 20031127T101500. A date read from the book has a year of four digits at most.
 void AppendTimestamp(std::string& out, const TDateTime& value) {
-  AppendDigits(out, value.year, 4);
-  AppendDigits(out, value.month, 2);
-  AppendDigits(out, value.day, 2);
-  out += 'T';
-  AppendDigits(out, value.hour, 2);
-  AppendDigits(out, value.minute, 2);
-  AppendDigits(out, value.second, 2);
+  char text[] = "00000000T000000";
+  auto put = [&text](std::size_t end, int number, int width) {
+    for (; width > 0; --width, number /= 10) text[--end] = static_cast<char>('0' + number % 10);
+  };
+  put(4, value.year, 4);
+  put(6, value.month, 2);
+  put(8, value.day, 2);
+  put(11, value.hour, 2);
+  put(13, value.minute, 2);
+  put(15, value.second, 2);
+  out.append(text, sizeof text - 1);
 }
 
 // A REV value (19961022T140000, 1996-10-22T14:00:00Z, 19961022) as a date and time; the zone is
 // not converted. Nothing when it is not one.
 std::optional<TDateTime> ParseTimestamp(std::string_view text) {
-  std::string digits;
+  // The digits of the date and of the time of day, the separators between them dropped.
+  std::array<int, 8> date{};
+  std::array<int, 6> time{};
+  std::size_t dateDigits = 0;
+  std::size_t timeDigits = 0;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t i = 0;
   for (; i < text.size() && text[i] != 'T'; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      digits += text[i];
+    if (digit(text[i])) {
+      if (dateDigits == date.size()) return std::nullopt;
+      date[dateDigits++] = text[i] - '0';
     } else if (text[i] != '-') {
       return std::nullopt;
     }
   }
-  if (digits.size() != 8) return std::nullopt;
-  std::string time;
+  if (dateDigits != date.size()) return std::nullopt;
   if (i < text.size()) {
     for (++i; i < text.size() && text[i] != 'Z' && text[i] != '+' && text[i] != '-'; ++i) {
-      if (text[i] >= '0' && text[i] <= '9') {
-        time += text[i];
+      if (digit(text[i])) {
+        if (timeDigits == time.size()) return std::nullopt;
+        time[timeDigits++] = text[i] - '0';
       } else if (text[i] != ':') {
         return std::nullopt;
       }
     }
-    if (time.size() != 6 && time.size() != 4 && time.size() != 2) return std::nullopt;
+    if (timeDigits != 6 && timeDigits != 4 && timeDigits != 2) return std::nullopt;
   }
-  time.resize(6, '0');
+  auto number = [](const auto& digits, std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t d = from; d < from + count; ++d) value = value * 10 + digits[d];
+    return value;
+  };
   TDateTime value;
-  value.year = std::stoi(digits.substr(0, 4));
-  value.month = std::stoi(digits.substr(4, 2));
-  value.day = std::stoi(digits.substr(6, 2));
-  value.hour = std::stoi(time.substr(0, 2));
-  value.minute = std::stoi(time.substr(2, 2));
-  value.second = std::stoi(time.substr(4, 2));
+  value.year = number(date, 0, 4);
+  value.month = number(date, 4, 2);
+  value.day = number(date, 6, 2);
+  value.hour = number(time, 0, 2);
+  value.minute = number(time, 2, 2);
+  value.second = number(time, 4, 2);
   if (value.year < 1 || value.month < 1 || value.month > 12 || value.day < 1 || value.day > 31 ||
       value.hour > 23 || value.minute > 59 || value.second > 59)
     return std::nullopt;
@@ -225,9 +236,10 @@ std::optional<TDateTime> ParseTimestamp(std::string_view text) {
 }
 
 // The start of a content line: group.NAME, then ;TYPE= with types when there are any (plain
-// words, written as they are).
-void StartLine(std::string& lines, std::string_view group, std::string_view name,
-               std::string_view types = {}) {
+// words, written as they are). Gives where the line starts, for EndVCardLine.
+std::size_t StartLine(std::string& lines, std::string_view group, std::string_view name,
+                      std::string_view types = {}) {
+  const std::size_t start = lines.size();
   if (!group.empty()) {
     lines += group;
     lines += '.';
@@ -237,24 +249,32 @@ void StartLine(std::string& lines, std::string_view group, std::string_view name
     lines += ";TYPE=";
     lines += types;
   }
+  return start;
 }
 
 // A whole content line of text, escaped.
 void AddTextLine(std::string& lines, std::string_view group, std::string_view name,
                  std::string_view text, std::string_view types = {}) {
-  StartLine(lines, group, name, types);
+  const std::size_t start = StartLine(lines, group, name, types);
   lines += ':';
   AppendEscapedVCardText(lines, text);
-  lines += '\n';
+  EndVCardLine(lines, start);
 }
 
 // A line of text that a date-valued property carries instead of a date.
 void AddTextValueLine(std::string& lines, std::string_view group, std::string_view name,
                       std::string_view text) {
-  StartLine(lines, group, name);
+  const std::size_t start = StartLine(lines, group, name);
   lines += ";VALUE=text:";
   AppendEscapedVCardText(lines, text);
-  lines += '\n';
+  EndVCardLine(lines, start);
+}
+
+// A property as a whole content line.
+void AppendWholeLine(std::string& lines, const VCardProperty& property) {
+  const std::size_t start = lines.size();
+  AppendVCardLine(lines, property);
+  EndVCardLine(lines, start);
 }
 
 // Values of a structured value's component, escaped and separated by commas.
@@ -267,7 +287,7 @@ void AppendComponent(std::string& lines, const std::vector<std::string>& values)
   }
 }
 
-std::vector<VCardProperty> KeptLines(const std::string& kept) {
+std::vector<VCardProperty> KeptLines(std::string_view kept) {
   std::vector<VCardProperty> lines;
   std::size_t start = 0;
   while (start < kept.size()) {
@@ -286,10 +306,12 @@ std::vector<VCardProperty> KeptLines(const std::string& kept) {
   return lines;
 }
 
-void AppendAddress(std::string& lines, const AddressRecord& address, int number,
+template <typename Text>
+void AppendAddress(std::string& lines, const BasicAddressRecord<Text>& address, int number,
                    const RegionalSettings& settings, int currentYear) {
   char groupBuffer[16] = "item";
-  const char* groupEnd = std::to_chars(groupBuffer + 4, groupBuffer + sizeof groupBuffer, number).ptr;
+  const char* groupEnd =
+      std::to_chars(groupBuffer + 4, groupBuffer + sizeof groupBuffer, number).ptr;
   const std::string_view group(groupBuffer, static_cast<std::size_t>(groupEnd - groupBuffer));
   const std::string_view types = address.type == "Home"   ? "home"
                                  : address.type == "Work" ? "work"
@@ -298,36 +320,38 @@ void AppendAddress(std::string& lines, const AddressRecord& address, int number,
   bool typed = false;
 
   bool anyStreet = false;
-  for (const std::string& street : address.streets) anyStreet = anyStreet || !IsBlankText(street);
+  for (const Text& street : address.streets) anyStreet = anyStreet || !IsBlankText(street);
   if (anyStreet || !IsBlankText(address.town) || !IsBlankText(address.state) ||
       !IsBlankText(address.postalCode) || !IsBlankText(address.country)) {
-    StartLine(lines, group, "ADR", types);
+    const std::size_t adr = StartLine(lines, group, "ADR", types);
     lines += ":;;";
     bool first = true;
-    for (const std::string& street : address.streets) {
+    for (const Text& street : address.streets) {
       if (IsBlankText(street)) continue;
       if (!first) lines += ',';
       first = false;
       AppendEscapedVCardText(lines, street);
     }
-    for (const std::string* part :
+    for (const Text* part :
          {&address.town, &address.state, &address.postalCode, &address.country}) {
       lines += ';';
       if (!IsBlankText(*part)) AppendEscapedVCardText(lines, *part);
     }
-    lines += '\n';
+    EndVCardLine(lines, adr);
     typed = true;
   }
-  auto text = [&](std::string_view name, const std::string& value, bool withType) {
+  auto text = [&](std::string_view name, std::string_view value, bool withType) {
     if (IsBlankText(value)) return;
     AddTextLine(lines, group, name, value, withType ? types : std::string_view());
     typed = typed || (withType && !types.empty());
   };
   text("X-FOLKROLL-COUNTY", address.county, false);
-  for (const std::string& phone : address.phones) text("TEL", phone, true);
+  for (const Text& phone : address.phones) text("TEL", phone, true);
   if (!IsBlankText(address.fax)) {
     AddTextLine(lines, group, "TEL", address.fax,
-                types.empty() ? std::string_view("fax") : types == "home" ? "home,fax" : "work,fax");
+                types.empty()     ? std::string_view("fax")
+                : types == "home" ? "home,fax"
+                                  : "work,fax");
   }
   text("EMAIL", address.email, true);
   text("URL", address.url, true);
@@ -341,10 +365,10 @@ void AppendAddress(std::string& lines, const AddressRecord& address, int number,
     } catch (const BookError&) {
     }
     if (stamp) {
-      StartLine(lines, group, "REV");
+      const std::size_t rev = StartLine(lines, group, "REV");
       lines += ':';
       AppendTimestamp(lines, *stamp);
-      lines += '\n';
+      EndVCardLine(lines, rev);
     } else {
       AddTextValueLine(lines, group, "REV", address.modified);
     }
@@ -404,7 +428,7 @@ bool FillAddress(AddressDraft& draft, const VCardProperty& property,
                  const RegionalSettings& settings) {
   AddressRecord& address = draft.record;
   if (draft.typeFromParameters.empty()) draft.typeFromParameters = TypeOfParameters(property);
-  const std::string& name = property.name;
+  const std::string_view name = property.name;
   if (name == "ADR") {
     if (draft.hasAdr) return false;
     std::vector<std::vector<std::string>> parts = property.Components();
@@ -440,12 +464,9 @@ bool FillAddress(AddressDraft& draft, const VCardProperty& property,
   if (name == "EMAIL") return TakeSingle(address.email, property.Text());
   if (name == "URL") return TakeSingle(address.url, property.Text());
   if (name == "TITLE") return TakeSingle(address.title, property.Text());
-  if (name == "ROLE")
-    return TakeSingle(address.position, property.Text());
-  if (name == "NOTE")
-    return TakeSingle(address.comment, property.Text());
-  if (name == "X-FOLKROLL-COUNTY")
-    return TakeSingle(address.county, property.Text());
+  if (name == "ROLE") return TakeSingle(address.position, property.Text());
+  if (name == "NOTE") return TakeSingle(address.comment, property.Text());
+  if (name == "X-FOLKROLL-COUNTY") return TakeSingle(address.county, property.Text());
   if (name == "X-ABLABEL") {
     if (draft.hasLabel) return false;
     draft.hasLabel = true;
@@ -457,8 +478,7 @@ bool FillAddress(AddressDraft& draft, const VCardProperty& property,
     if (IsBlankText(property.Text())) return true;
     draft.hasModified = true;
     const bool isText = property.HasParameterValue("VALUE", "text");
-    const std::optional<TDateTime> stamp =
-        isText ? std::nullopt : ParseTimestamp(property.Text());
+    const std::optional<TDateTime> stamp = isText ? std::nullopt : ParseTimestamp(property.Text());
     address.modified = stamp ? FormatDateTime(*stamp, settings) : property.Text();
     return true;
   }
@@ -473,29 +493,16 @@ bool IsBlankText(std::string_view text) {
   return true;
 }
 
-void ReadPersonRecord(const IXMLPersonType& person, PersonRecord& record) {
-  const pugi::xml_node node = NodeOf(person);
-  record.uid = detail::FindAttribute(node, "UID").value();
-  std::size_t addresses = 0;
-  unsigned seen = 0;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    const std::string_view name = LocalName(child.name());
-    if (name == "Address") {
-      if (addresses == record.addresses.size()) record.addresses.emplace_back();
-      ReadAddress(child, record.addresses[addresses++]);
-    } else {
-      TakeFirst(child, name, kPersonFields, record, seen);
-    }
-  }
-  record.addresses.resize(addresses);
-  ClearUnseen(kPersonFields, record, seen);
+PersonRecord ReadPersonRecord(const IXMLPersonType& person) {
+  const pugi::xml_node node = person.Node();
+  if (!node) throw BookError("The person is not part of a book");
+  PersonRecord record;
+  ReadPerson(node, record);
+  return record;
 }
 
-PersonRecord ReadPersonRecord(const IXMLPersonType& person) {
-  PersonRecord record;
-  ReadPersonRecord(person, record);
-  return record;
+void ReadPersonView(pugi::xml_node person, PersonView& view) {
+  ReadPerson(person, view);
 }
 
 void WritePersonRecord(const IXMLPersonType& person, const PersonRecord& record) {
@@ -569,14 +576,18 @@ void AppendNewPersonXml(const PersonRecord& record, std::string& xml) {
   xml += "</Person>";
 }
 
-void AppendCardLines(const PersonRecord& person, const RegionalSettings& settings, int currentYear,
-                     std::string& lines) {
+namespace {
+
+// The content lines of the person's card, each ended and folded as a card's text has them.
+template <typename Text>
+void AppendLinesOfCard(const BasicPersonRecord<Text>& person, const RegionalSettings& settings,
+                       int currentYear, std::string& lines) {
   std::vector<VCardProperty> kept = KeptLines(person.kept);
   const VCardProperty* keptN = nullptr;
   const VCardProperty* keptFN = nullptr;
   for (const VCardProperty& line : kept) {
-    if (line.name == "N" && !keptN) keptN = &line;
-    if (line.name == "FN" && !keptFN) keptFN = &line;
+    if (std::string_view(line.name) == "N" && !keptN) keptN = &line;
+    if (std::string_view(line.name) == "FN" && !keptFN) keptFN = &line;
   }
 
   // The honorific prefixes and suffixes have no field: they come back from a kept N.
@@ -596,17 +607,16 @@ void AppendCardLines(const PersonRecord& person, const RegionalSettings& setting
     const std::vector<std::string> namesThen = keptFN->ParameterValues(kNamesParameter);
     if (!namesThen.empty() && namesThen.front() == formatted) {
       VCardProperty fn = *keptFN;
-      std::erase_if(fn.parameters, [](const VCardParameter& p) {
-        return SameVCardName(p.name, kNamesParameter);
-      });
-      AppendVCardLine(lines, fn);
-      lines += '\n';
+      std::erase_if(fn.parameters,
+                    [](const VCardParameter& p) { return SameVCardName(p.name, kNamesParameter); });
+      AppendWholeLine(lines, fn);
       fnWritten = true;
     }
   }
   if (!fnWritten) AddTextLine(lines, {}, "FN", formatted);
+  const std::size_t n = lines.size();
   lines += "N:";
-  for (const std::string* name : {&person.lastName, &person.firstName, &person.middle}) {
+  for (const Text* name : {&person.lastName, &person.firstName, &person.middle}) {
     if (!IsBlankText(*name)) AppendEscapedVCardText(lines, *name);
     lines += ';';
   }
@@ -617,38 +627,46 @@ void AppendCardLines(const PersonRecord& person, const RegionalSettings& setting
     lines += ';';
     AppendComponent(lines, honorifics[1]);
   }
-  lines += '\n';
+  EndVCardLine(lines, n);
   if (!IsBlankText(person.birthday)) {
     if (IsDateShaped(person.birthday)) {
+      const std::size_t bday = lines.size();
       lines += "BDAY:";
       lines += person.birthday;
-      lines += '\n';
+      EndVCardLine(lines, bday);
     } else {
       AddTextValueLine(lines, {}, "BDAY", person.birthday);
     }
   }
   int number = 0;
-  for (const AddressRecord& address : person.addresses)
+  for (const BasicAddressRecord<Text>& address : person.addresses)
     AppendAddress(lines, address, ++number, settings, currentYear);
   for (const VCardProperty& line : kept) {
-    if (line.name == "N" || line.name == "FN") continue;
-    AppendVCardLine(lines, line);
-    lines += '\n';
+    if (std::string_view(line.name) == "N" || std::string_view(line.name) == "FN") continue;
+    AppendWholeLine(lines, line);
   }
 }
 
+}  // namespace
+
+void AppendPersonVCard(const PersonRecord& person, const RegionalSettings& settings,
+                       int currentYear, VCardVersion version, std::string& out) {
+  AppendVCardBegin(out, version);
+  AppendLinesOfCard(person, settings, currentYear, out);
+  AppendVCardEnd(out);
+}
+
+void AppendPersonVCard(const PersonView& person, const RegionalSettings& settings, int currentYear,
+                       VCardVersion version, std::string& out) {
+  AppendVCardBegin(out, version);
+  AppendLinesOfCard(person, settings, currentYear, out);
+  AppendVCardEnd(out);
+}
+
 VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings) {
-  std::string lines;
-  AppendCardLines(person, settings, CurrentYear(), lines);
-  VCard card;
-  card.version = "4.0";
-  std::size_t start = 0;
-  while (start < lines.size()) {
-    const std::size_t end = lines.find('\n', start);
-    card.properties.push_back(ParseVCardLine(std::string_view(lines).substr(start, end - start)));
-    start = end + 1;
-  }
-  return card;
+  std::string text;
+  AppendPersonVCard(person, settings, CurrentYear(), VCardVersion::k40, text);
+  return ReadVCardList(text).at(0);
 }
 
 PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
@@ -689,7 +707,8 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
       if (key.byType == byType && SameVCardName(key.name, name)) return &drafts[key.draft];
     return nullptr;
   };
-  auto draftFor = [&](bool byType, std::string_view name, const std::string& type) -> AddressDraft& {
+  auto draftFor = [&](bool byType, std::string_view name,
+                      const std::string& type) -> AddressDraft& {
     if (AddressDraft* found = findDraft(byType, name)) return *found;
     draftOf.push_back({byType, std::string(name), drafts.size()});
     AddressDraft& draft = drafts.emplace_back();
@@ -713,7 +732,7 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
   bool haveUid = false;
   bool haveBirthday = false;
   for (const VCardProperty& property : card.properties) {
-    const std::string& name = property.name;
+    const std::string_view name = property.name;
     if (name == "UID" && !haveUid) {
       haveUid = true;
       person.uid = property.Text();

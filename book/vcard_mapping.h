@@ -1,6 +1,8 @@
 #pragma once
 
+#include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "book/date_time.h"
@@ -12,45 +14,53 @@ namespace folkroll {
 
 // A person as plain values, between the book and a card. Text is as the book holds it; a value
 // that is blank (nothing left after trimming characters up to the blank) does not reach a card.
-struct AddressRecord {
-  std::string type;
-  std::vector<std::string> streets;
-  std::string town;
-  std::string state;
-  std::string county;
-  std::string postalCode;
-  std::string country;
-  std::vector<std::string> phones;
-  std::string fax;
-  std::string email;
-  std::string url;
-  std::string title;
-  std::string position;
-  std::string comment;
-  std::string modified;  // the Modified text in the book's regional format
+// A record holds its texts (Text is std::string); a view points into the book (std::string_view)
+// and is good until the book changes: a pass over many persons reads them without copying.
+template <typename Text>
+struct BasicAddressRecord {
+  Text type;
+  std::vector<Text> streets;
+  Text town;
+  Text state;
+  Text county;
+  Text postalCode;
+  Text country;
+  std::vector<Text> phones;
+  Text fax;
+  Text email;
+  Text url;
+  Text title;
+  Text position;
+  Text comment;
+  Text modified;  // the Modified text in the book's regional format
 
-  bool operator==(const AddressRecord&) const = default;
+  bool operator==(const BasicAddressRecord&) const = default;
 };
 
-struct PersonRecord {
-  std::string uid;
-  std::string firstName;
-  std::string middle;
-  std::string lastName;
-  std::string birthday;
-  std::vector<AddressRecord> addresses;
+template <typename Text>
+struct BasicPersonRecord {
+  Text uid;
+  Text firstName;
+  Text middle;
+  Text lastName;
+  Text birthday;
+  std::vector<BasicAddressRecord<Text>> addresses;
   // The kept vCard properties: unfolded 4.0 content lines joined by line feeds.
-  std::string kept;
+  Text kept;
 
-  bool operator==(const PersonRecord&) const = default;
+  bool operator==(const BasicPersonRecord&) const = default;
 };
+
+using AddressRecord = BasicAddressRecord<std::string>;
+using PersonRecord = BasicPersonRecord<std::string>;
+using PersonView = BasicPersonRecord<std::string_view>;
 
 // Reads a person without changing the book: fields that are missing read as empty and are not
 // created. Fails with "Element does not contain a single text node" as the fields do.
 PersonRecord ReadPersonRecord(const IXMLPersonType& person);
-// The same into record, whose strings keep their room: a pass over many persons reads them without
-// making new strings for each.
-void ReadPersonRecord(const IXMLPersonType& person, PersonRecord& record);
+// The same as a view of the Person element, whose room (its lists of addresses and lines) is
+// reused from the person read before.
+void ReadPersonView(pugi::xml_node person, PersonView& view);
 
 // Makes the person the record: names, birthday, UID, kept properties; its addresses are replaced
 // by the record's, each written with every field in the order a new address has them.
@@ -69,11 +79,13 @@ void AppendNewPersonXml(const PersonRecord& record, std::string& xml);
 //   the typed properties for "Home" and "Work", as X-ABLabel otherwise; then the kept properties.
 // Writing the card of the same record always gives the same bytes.
 VCard CardOfPerson(const PersonRecord& person, const RegionalSettings& settings);
-// The content lines of that card, unfolded, each ended by a line feed, appended to lines: what
-// CardOfPerson holds, without making the card. currentYear is the year of a Modified written
-// without one (CurrentYear(), asked once for many persons).
-void AppendCardLines(const PersonRecord& person, const RegionalSettings& settings, int currentYear,
-                     std::string& lines);
+// The text of that card (BEGIN:VCARD to END:VCARD, in the version asked for) appended to out, as
+// WriteVCard would write CardOfPerson, without making the card. currentYear is the year of a
+// Modified written without one (CurrentYear(), asked once for many persons).
+void AppendPersonVCard(const PersonRecord& person, const RegionalSettings& settings,
+                       int currentYear, VCardVersion version, std::string& out);
+void AppendPersonVCard(const PersonView& person, const RegionalSettings& settings, int currentYear,
+                       VCardVersion version, std::string& out);
 
 // The person a card holds, the reverse of CardOfPerson for every card it writes. Cards of other
 // programs: a group holding address properties (or an X-ABLabel) is one address; ungrouped address

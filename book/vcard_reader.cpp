@@ -68,7 +68,7 @@ bool IsEncodingWord(std::string_view word) {
 // Adds one value as read. A TYPE value holding commas is a list, as TYPE="work,voice" in the
 // standard's own examples and a bare 2.1 word such as HOME,VOICE.
 void AppendValue(VCardParameter& parameter, std::string value) {
-  if (parameter.name != "TYPE" || value.find(',') == std::string::npos) {
+  if (std::string_view(parameter.name) != "TYPE" || value.find(',') == std::string::npos) {
     parameter.values.push_back(std::move(value));
     return;
   }
@@ -332,7 +332,8 @@ std::vector<VCardFilePart> SplitVCardFile(std::string_view bytes, std::size_t pa
       const bool endsHere = next <= bytes.size() && (bytes[next - 1] == '\n') &&
                             (next == bytes.size() || (bytes[next] != ' ' && bytes[next] != '\t'));
       const bool continuesBefore =
-          at > 0 && (bytes[at - 1] == '=' || (bytes[at - 1] == '\r' && at > 1 && bytes[at - 2] == '='));
+          at > 0 &&
+          (bytes[at - 1] == '=' || (bytes[at - 1] == '\r' && at > 1 && bytes[at - 2] == '='));
       if (endsHere && !continuesBefore) {
         begin = at + 1;
         break;
@@ -371,7 +372,7 @@ void ReadVCardPart(const VCardFilePart& part, const std::function<void(VCard&)>&
     } catch (const BookError& error) {
       Fail(lineNo, error.what());
     }
-    const bool begin = line.name == "BEGIN" && SameVCardName(line.value, "VCARD");
+    const bool begin = std::string_view(line.name) == "BEGIN" && SameVCardName(line.value, "VCARD");
     if (!inCard) {
       if (!begin) Fail(lineNo, "BEGIN:VCARD expected");
       card.version.clear();
@@ -382,13 +383,13 @@ void ReadVCardPart(const VCardFilePart& part, const std::function<void(VCard&)>&
       continue;
     }
     if (begin) Fail(cardLine, "the card that begins here has no END:VCARD");
-    if (line.name == "END" && SameVCardName(line.value, "VCARD")) {
+    if (std::string_view(line.name) == "END" && SameVCardName(line.value, "VCARD")) {
       card.properties.resize(used);
       onCard(card);
       inCard = false;
       continue;
     }
-    if (line.name == "VERSION") {
+    if (std::string_view(line.name) == "VERSION") {
       if (!IsKnownVersion(line.value)) Fail(lineNo, "unknown vCard version " + line.value);
       card.version = line.value;
       continue;

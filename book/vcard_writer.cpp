@@ -88,27 +88,35 @@ std::string FormatVCardLine(const VCardProperty& property) {
   return out;
 }
 
-void AppendVCardText(std::string& out, std::string_view lines, VCardVersion version) {
-  out.append("BEGIN:VCARD\r\n");
-  out.append(version == VCardVersion::k30 ? "VERSION:3.0\r\n" : "VERSION:4.0\r\n");
-  std::size_t start = 0;
-  while (start < lines.size()) {
-    std::size_t end = lines.find('\n', start);
-    if (end == std::string_view::npos) end = lines.size();
-    AppendFolded(out, lines.substr(start, end - start));
-    start = end + 1;
+void EndVCardLine(std::string& out, std::size_t lineStart) {
+  if (out.size() - lineStart <= kFoldOctets) {
+    out.append("\r\n", 2);
+    return;
   }
+  // Long lines are few: the line is taken out and folded back in.
+  const std::string line = out.substr(lineStart);
+  out.resize(lineStart);
+  AppendFolded(out, line);
+}
+
+void AppendVCardBegin(std::string& out, VCardVersion version) {
+  out.append(version == VCardVersion::k30 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n"
+                                          : "BEGIN:VCARD\r\nVERSION:4.0\r\n");
+}
+
+void AppendVCardEnd(std::string& out) {
   out.append("END:VCARD\r\n");
 }
 
 void WriteVCard(const VCard& card, VCardVersion version, detail::ByteSink& sink) {
-  std::string lines;
-  for (const VCardProperty& property : card.properties) {
-    AppendVCardLine(lines, property);
-    lines += '\n';
-  }
   std::string out;
-  AppendVCardText(out, lines, version);
+  AppendVCardBegin(out, version);
+  for (const VCardProperty& property : card.properties) {
+    const std::size_t start = out.size();
+    AppendVCardLine(out, property);
+    EndVCardLine(out, start);
+  }
+  AppendVCardEnd(out);
   sink.Write(out);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,13 @@ std::string FormatVCardLine(const VCardProperty& property);
 // FormatVCardLine appended to out.
 void AppendVCardLine(std::string& out, const VCardProperty& property);
 
-// Appends a whole card: BEGIN:VCARD, VERSION (4.0 or 3.0), the content lines given unfolded, each
-// ended by a line feed, folded, and END:VCARD.
-void AppendVCardText(std::string& out, std::string_view lines, VCardVersion version);
+// Ends the content line that out holds from lineStart on: CR LF, the line folded in place when it
+// is longer than 75 octets.
+void EndVCardLine(std::string& out, std::size_t lineStart);
+
+// BEGIN:VCARD and VERSION (4.0 or 3.0); END:VCARD. Each line ended by CR LF.
+void AppendVCardBegin(std::string& out, VCardVersion version);
+void AppendVCardEnd(std::string& out);
 
 // Writes BEGIN:VCARD, VERSION (4.0 or 3.0), the card's properties in their order and END:VCARD:
 // UTF-8 without byte order mark, CR LF line ends, lines folded at 75 octets without splitting a

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "book/detail/book_writer.h"
 #include "book/folkroll_types.h"
 #include "book/vcard_book.h"
 #include "book/vcard_mapping.h"
 #include "book/vcard_reader.h"
-#include "book/detail/book_writer.h"
 #include "book/xml_document.h"
 #include "book/xml_text.h"
 #include "book_test_support.h"
@@ -194,6 +195,32 @@ INSTANTIATE_TEST_SUITE_P(Programs, ShapedCard,
                                            TwoPointOneQuotedPrintable(), FoldedNoteOutsideAscii(),
                                            EmptyName()),
                          test::CaseName());
+
+// REV as other programs write it becomes Modified in the book's format; what is no timestamp
+// stays as the card's text.
+TEST(VCardImport, RevisionsBecomeModified) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"19961022T140000", "10/22/1996 2:00:00 PM"},
+      {"1996-10-22T14:00:00Z", "10/22/1996 2:00:00 PM"},
+      {"19961022T1400+0100", "10/22/1996 2:00:00 PM"},
+      {"19961022T14", "10/22/1996 2:00:00 PM"},
+      {"19961022", "10/22/1996"},
+      {"1996-10-22", "10/22/1996"},
+      {"199610221", "199610221"},
+      {"19961022T140", "19961022T140"},
+      {"19961322T140000", "19961322T140000"},
+      {"19961022T250000", "19961022T250000"},
+      {"yesterday", "yesterday"},
+  };
+  for (const auto& [rev, modified] : cases) {
+    const std::vector<VCard> cards =
+        ReadVCardList(std::string("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Ray;Ann;;;\r\nitem1.REV:") +
+                      rev + "\r\nEND:VCARD\r\n");
+    const PersonRecord person = PersonOfCard(cards.at(0), kSettings, kToday);
+    ASSERT_EQ(person.addresses.size(), 1u) << rev;
+    EXPECT_EQ(person.addresses[0].modified, modified) << rev;
+  }
+}
 
 TEST(VCardImport, UpdatesThePersonWithTheSameUidAndAddsTheRest) {
   TXMLDocument document(kSettings);

@@ -56,6 +56,10 @@ TEST(VCardReader, ValueEscapesAndStructuredValues) {
                                   {""}, {""}, {"12 Orchard Lane", "Flat 3"}, {"Mill;brook"},
                                   {""}, {"40,213"}, {"A\\B\nC"}}));
   EXPECT_EQ(Only(Card("4.0", "NOTE:a\\, b\\; c\\n d \\\\ e\r\n")).Text(), "a, b; c\n d \\ e");
+  // An unknown escape keeps its backslash, as does one that ends the value.
+  EXPECT_EQ(Only(Card("4.0", "NOTE:C:\\temp\\x\\\r\n")).Text(), "C:\\temp\\x\\");
+  EXPECT_EQ(Only(Card("4.0", "ADR:\\q;a\\\\;b\\\r\n")).Components(),
+            (std::vector<std::vector<std::string>>{{"\\q"}, {"a\\"}, {"b\\"}}));
 }
 
 TEST(VCardReader, QuotedPrintableWithSoftBreaksInAnEightBitCharset) {
