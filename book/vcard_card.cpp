@@ -51,8 +51,9 @@ std::string Unescape(std::string_view raw) {
 
 bool SameVCardName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  // Names mostly come in one spelling: letters are brought to capitals only where they differ.
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (a[i] != b[i] && Upper(a[i]) != Upper(b[i])) return false;
   return true;
 }
 
@@ -81,7 +82,10 @@ std::string VCardProperty::Text() const {
 std::vector<std::vector<std::string>> VCardProperty::Components() const {
   // One pass: a separator that a backslash escapes is part of the text. The plain runs between
   // separators and escapes go in whole.
-  std::vector<std::vector<std::string>> components(1);
+  std::vector<std::vector<std::string>> components;
+  // Room for the components of an address.
+  components.reserve(7);
+  components.emplace_back();
   std::string* piece = &components.back().emplace_back();
   const std::string_view text = value;
   std::size_t run = 0;

@@ -700,6 +700,7 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
     std::size_t draft;
   };
   std::vector<AddressDraft> drafts;
+  drafts.reserve(addressGroups.size() + 1);
   std::vector<DraftKey> draftOf;
   std::vector<const VCardProperty*> untyped;
   auto findDraft = [&](bool byType, std::string_view name) -> AddressDraft* {
@@ -788,6 +789,7 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
     }
   }
 
+  person.addresses.reserve(drafts.size());
   for (AddressDraft& draft : drafts) {
     if (!draft.hasLabel)
       draft.record.type = draft.typeFromParameters.empty() ? "Other" : draft.typeFromParameters;
