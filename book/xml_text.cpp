@@ -12,9 +12,12 @@ namespace {
 
 // The element's one text node, a null node when it has no child; throws for anything else.
 pugi::xml_node SingleTextNode(pugi::xml_node element) {
+  // Every field of every person is read here on a pass over a book: the node's type, which is
+  // node_null for no node, is all that is asked of it.
   const pugi::xml_node child = element.first_child();
-  if (!child) return {};
-  if (child.type() != pugi::node_pcdata || child.next_sibling())
+  const pugi::xml_node_type type = child.type();
+  if (type == pugi::node_null) return {};
+  if (type != pugi::node_pcdata || child.next_sibling().type() != pugi::node_null)
     throw BookError("Element does not contain a single text node");
   return child;
 }
@@ -87,8 +90,8 @@ std::string ReadElementText(pugi::xml_node element) {
 }
 
 const char* ElementText(pugi::xml_node element) {
-  const pugi::xml_node text = SingleTextNode(element);
-  return text ? text.value() : "";
+  // A null node's value is "".
+  return SingleTextNode(element).value();
 }
 
 void WriteElementText(DocumentTree& tree, pugi::xml_node element, std::string_view value) {
