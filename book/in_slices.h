@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -55,9 +57,8 @@ void InNumberedSlices(std::size_t count, const Work& work) {
 // Runs work(begin, end) over [0, count) in the same slices.
 template <class Work>
 void InSlices(std::size_t count, const Work& work) {
-  InNumberedSlices(count, [&work](std::size_t, std::size_t begin, std::size_t end) {
-    work(begin, end);
-  });
+  InNumberedSlices(count,
+                   [&work](std::size_t, std::size_t begin, std::size_t end) { work(begin, end); });
 }
 
 // Sorts items on all cores: each slice apart, then the slices merged.
@@ -73,6 +74,66 @@ void SortInSlices(std::vector<Item>& items, const Less& less) {
   });
   for (std::size_t slice = 1; slice < SliceCount(count); ++slice)
     std::inplace_merge(items.begin(), at(slice), at(slice + 1), less);
+}
+
+// Runs make(part) for parts 0 to parts - 1 on workers threads of its own, which take the parts in
+// order, and take(part) on the calling thread for each part in order as soon as it is made: the
+// calling thread works on the first parts while the later ones are made. The first failure, in
+// the order of the parts (take's of a part before make's of the next), stops the work and is passed
+// on once every thread is done.
+template <class Make, class Take>
+void InOrderOnWorkers(std::size_t parts, std::size_t workers, const Make& make, const Take& take) {
+  std::mutex mutex;
+  std::condition_variable madeOne;
+  std::size_t nextPart = 0;
+  bool stop = false;
+  std::vector<char> made(parts, 0);
+  std::vector<std::exception_ptr> failures(parts);
+  auto work = [&] {
+    for (;;) {
+      std::size_t part;
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (stop || nextPart == parts) return;
+        part = nextPart++;
+      }
+      std::exception_ptr failure;
+      try {
+        make(part);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        failures[part] = failure;
+        made[part] = 1;
+      }
+      madeOne.notify_one();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t worker = 0; worker < std::max<std::size_t>(workers, 1); ++worker)
+    helpers.emplace_back(work);
+  std::exception_ptr failure;
+  for (std::size_t part = 0; part < parts && !failure; ++part) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      madeOne.wait(lock, [&] { return made[part] != 0; });
+      failure = failures[part];
+    }
+    if (failure) break;
+    try {
+      take(part);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    stop = true;
+  }
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace folkroll

@@ -106,24 +106,32 @@ namespace {
 struct ReadCard {
   std::string uid;
   // The person of the book that has the card's UID, and what the card makes of it; -1 for a new
-  // person, whose XML lies in its part's text from xmlBegin to xmlEnd.
+  // person, whose XML is in its part's text.
   int personNo = -1;
   std::unique_ptr<PersonRecord> record;
-  std::size_t xmlBegin = 0;
-  std::size_t xmlEnd = 0;
 };
 
-// The cards of one part of the file; the new persons among them as XML text.
+// The cards of one part of the file; the new persons among them as XML text, in order.
 struct ReadPart {
   std::vector<ReadCard> cards;
   std::string xml;
 };
 
-// Where a new person's XML lies.
-struct NewPerson {
-  const std::string* xml;
-  std::size_t begin;
-  std::size_t end;
+// An element of the document outside the book that new persons wait in until every card is read;
+// it goes, with whatever is still in it, when the import ends, whether it succeeds or not.
+class WaitingRoom {
+ public:
+  explicit WaitingRoom(pugi::xml_document& document)
+      : document_(document), element_(document.prepend_child(pugi::node_element)) {}
+  ~WaitingRoom() { document_.remove_child(element_); }
+  WaitingRoom(const WaitingRoom&) = delete;
+  WaitingRoom& operator=(const WaitingRoom&) = delete;
+
+  pugi::xml_node Element() const { return element_; }
+
+ private:
+  pugi::xml_document& document_;
+  pugi::xml_node element_;
 };
 
 }  // namespace
@@ -132,44 +140,59 @@ VCardImportCounts ImportVCards(const IXMLFolkrollType& book, std::string_view by
                                const TDateTime& today) {
   const RegionalSettings& settings = SettingsOf(book);
   const IXMLPersonTypeList persons = book.Person();
-  std::unordered_map<std::string, int> personOfUid;
+  // The UIDs as the book holds them: nothing in the book changes while the map is used.
+  std::unordered_map<std::string_view, int> personOfUid;
   const int count = persons.Count();
   for (int i = 0; i < count; ++i) {
-    std::string uid = persons.Items(i).UID();
-    if (!uid.empty()) personOfUid.emplace(std::move(uid), i);
+    const std::string_view uid = detail::FindAttribute(persons.ItemElement(i), "UID").value();
+    if (!uid.empty()) personOfUid.emplace(uid, i);
   }
 
-  // The whole file is read first, on all cores, one part each, so a fault leaves the book as it
-  // was. Each card is made a person then: one of the book's as a record to write, a new one as
-  // the XML the book will parse it from.
-  // A file is cut as a list of that many cards would be: a card takes a few hundred bytes.
+  // The whole file is read before the book changes, so a fault leaves the book as it was: the
+  // file is cut at cards into parts of about a megabyte, which the cores read in order, each card
+  // made a person: one of the book's as a record to write, a new one as XML text. Meanwhile this
+  // thread parses the new persons of each part read into an element outside the book.
   constexpr std::size_t kCardBytes = 256;
+  constexpr std::size_t kPartBytes = 1 << 20;
+  const std::size_t workers = SliceCount(bytes.size() / kCardBytes);
   const std::vector<VCardFilePart> parts =
-      SplitVCardFile(bytes, SliceCount(bytes.size() / kCardBytes));
+      SplitVCardFile(bytes, std::max(workers, bytes.size() / kPartBytes));
   std::vector<ReadPart> read(parts.size());
-  InThreads(parts.size(), [&](std::size_t p) {
-    ReadPart& part = read[p];
-    ReadVCardPart(parts[p], [&](VCard& card) {
-      PersonRecord record = PersonOfCard(card, settings, today);
-      if (record.uid.empty()) record.uid = NewVCardUID();
-      ReadCard& result = part.cards.emplace_back();
-      result.uid = record.uid;
-      if (const auto found = personOfUid.find(record.uid); found != personOfUid.end()) {
-        result.personNo = found->second;
-        result.record = std::make_unique<PersonRecord>(std::move(record));
-      } else {
-        result.xmlBegin = part.xml.size();
-        AppendNewPersonXml(record, part.xml);
-        result.xmlEnd = part.xml.size();
-      }
-    });
-  });
+  detail::DocumentTree& tree = book.Tree();
+  const WaitingRoom waiting(tree.document);
+  // The new persons' elements, in the order of their cards.
+  std::vector<pugi::xml_node> parsed;
+  InOrderOnWorkers(
+      parts.size(), workers,
+      [&](std::size_t p) {
+        ReadPart& part = read[p];
+        ReadVCardPart(parts[p], [&](VCard& card) {
+          PersonRecord record = PersonOfCard(card, settings, today);
+          if (record.uid.empty()) record.uid = NewVCardUID();
+          ReadCard& result = part.cards.emplace_back();
+          result.uid = record.uid;
+          if (const auto found = personOfUid.find(record.uid); found != personOfUid.end()) {
+            result.personNo = found->second;
+            result.record = std::make_unique<PersonRecord>(std::move(record));
+          } else {
+            AppendNewPersonXml(record, part.xml);
+          }
+        });
+      },
+      [&](std::size_t p) {
+        ReadPart& part = read[p];
+        for (pugi::xml_node person = detail::ParseInto(waiting.Element(), part.xml); person;
+             person = person.next_sibling())
+          parsed.push_back(person);
+        part.xml = std::string();
+      });
 
   // Then the cards in the file's order: a UID seen before updates its person, the book's or one
-  // this file added.
+  // this file added, which keeps its place.
   VCardImportCounts counts;
-  std::vector<NewPerson> added;
+  std::vector<pugi::xml_node> added;
   std::unordered_map<std::string_view, std::size_t> addedOfUid;
+  std::size_t next = 0;
   for (ReadPart& part : read) {
     for (ReadCard& card : part.cards) {
       if (card.personNo >= 0) {
@@ -177,7 +200,8 @@ VCardImportCounts ImportVCards(const IXMLFolkrollType& book, std::string_view by
         ++counts.updated;
         continue;
       }
-      const NewPerson person{&part.xml, card.xmlBegin, card.xmlEnd};
+      if (next == parsed.size()) throw BookError("Cannot add to the book: a person went missing");
+      const pugi::xml_node person = parsed[next++];
       if (const auto found = addedOfUid.find(card.uid); found != addedOfUid.end()) {
         added[found->second] = person;
         ++counts.updated;
@@ -189,22 +213,14 @@ VCardImportCounts ImportVCards(const IXMLFolkrollType& book, std::string_view by
     }
   }
 
-  // The new persons go in at the end of the book, parsed a megabyte of XML at a time.
-  detail::DocumentTree& tree = book.Tree();
-  const pugi::xml_node root = book.Node();
+  // The new persons go in at the end of the book.
+  pugi::xml_node root = book.Node();
   std::vector<pugi::xml_node>& index = tree.PersonIndex(root).items;
-  std::string xml;
-  auto flush = [&] {
-    for (pugi::xml_node person = detail::ParseAppend(tree, root, xml); person;
-         person = person.next_sibling())
-      index.push_back(person);
-    xml.clear();
-  };
-  for (const NewPerson& person : added) {
-    xml.append(std::string_view(*person.xml).substr(person.begin, person.end - person.begin));
-    if (xml.size() >= (1u << 20)) flush();
+  for (const pugi::xml_node person : added) {
+    root.append_move(person);
+    index.push_back(person);
   }
-  flush();
+  if (!added.empty()) tree.Changed(root);
   return counts;
 }
 

@@ -171,13 +171,27 @@ bool AppendXmlEscaped(std::string& xml, std::string_view text) {
     if (!kXmlSpecial[static_cast<unsigned char>(text[at])]) continue;
     const char* reference = nullptr;
     switch (text[at]) {
-      case '&': reference = "&amp;"; break;
-      case '<': reference = "&lt;"; break;
-      case '>': reference = "&gt;"; break;
-      case '"': reference = "&quot;"; break;
-      case '\r': reference = "&#13;"; break;
-      case '\n': reference = "&#10;"; break;
-      case '\t': reference = "&#9;"; break;
+      case '&':
+        reference = "&amp;";
+        break;
+      case '<':
+        reference = "&lt;";
+        break;
+      case '>':
+        reference = "&gt;";
+        break;
+      case '"':
+        reference = "&quot;";
+        break;
+      case '\r':
+        reference = "&#13;";
+        break;
+      case '\n':
+        reference = "&#10;";
+        break;
+      case '\t':
+        reference = "&#9;";
+        break;
       default:
         if (NonXmlCharacterAt(text, at) == 0) continue;
         xml.resize(size);
@@ -210,7 +224,7 @@ void AppendXmlTextElement(std::string& xml, std::string_view name, std::string_v
   xml += '>';
 }
 
-pugi::xml_node ParseAppend(DocumentTree& tree, pugi::xml_node parent, std::string_view xml) {
+pugi::xml_node ParseInto(pugi::xml_node parent, std::string_view xml) {
   if (xml.empty()) return {};
   const pugi::xml_node last = parent.last_child();
   // Text exactly as written: references resolved, blanks and line ends kept.
@@ -218,8 +232,14 @@ pugi::xml_node ParseAppend(DocumentTree& tree, pugi::xml_node parent, std::strin
   const pugi::xml_parse_result result =
       parent.append_buffer(xml.data(), xml.size(), kOptions, pugi::encoding_utf8);
   if (!result) throw BookError(std::string("Cannot add to the book: ") + result.description());
-  tree.Changed(parent);
   return last ? last.next_sibling() : parent.first_child();
+}
+
+pugi::xml_node ParseAppend(DocumentTree& tree, pugi::xml_node parent, std::string_view xml) {
+  if (xml.empty()) return {};
+  const pugi::xml_node first = ParseInto(parent, xml);
+  tree.Changed(parent);
+  return first;
 }
 
 }  // namespace folkroll::detail

@@ -57,6 +57,8 @@ void AppendXmlText(std::string& xml, std::string_view text);
 // for empty text.
 void AppendXmlTextElement(std::string& xml, std::string_view name, std::string_view text);
 pugi::xml_node ParseAppend(DocumentTree& tree, pugi::xml_node parent, std::string_view xml);
+// The same for a parent outside the book, which counts no change.
+pugi::xml_node ParseInto(pugi::xml_node parent, std::string_view xml);
 
 // Replaces those characters in every text, attribute, comment and processing instruction of a
 // tree that may hold them (one read from a file with references to them), once.

@@ -2,6 +2,7 @@
 // with a fault changes nothing.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,6 +279,53 @@ TEST(VCardImport, AFaultAnywhereChangesNothing) {
             "Line 7: a line without a colon");
   EXPECT_EQ(book.Person().Count(), 0);
   EXPECT_EQ(document.ChangeCount(), before);
+}
+
+// A file of many cards is read in parts while the new persons of the parts read are parsed in:
+// the book still changes only at the end, and all or not at all.
+std::string ManyCards(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u" + std::to_string(i) + "\r\nN:Lee " +
+            std::to_string(i) + ";Ann;;;\r\nitem1.ADR:;;" + std::string(150, 'x') +
+            ";Town;;;\r\nitem1.TEL:555 0100\r\nEND:VCARD\r\n";
+  }
+  return text;
+}
+
+std::size_t ChildCount(pugi::xml_node node) {
+  return static_cast<std::size_t>(std::distance(node.begin(), node.end()));
+}
+
+TEST(VCardImport, ALargeFileComesInWholeOrNotAtAll) {
+  const int count = 8000;  // some two megabytes: several parts
+  TXMLDocument document(kSettings);
+  const IXMLFolkrollType book = GetFolkroll(document);
+  const pugi::xml_node top = book.Tree().document;
+  const std::size_t children = ChildCount(top);
+
+  const int before = document.ChangeCount();
+  const std::string broken = ManyCards(count) + "BEGIN:VCARD\r\nVERSION:4.0\r\nN Ray\r\n";
+  EXPECT_EQ(test::FailureText([&] { ImportVCards(book, broken, kToday); }),
+            "Line " + std::to_string(count * 7 + 3) + ": a line without a colon");
+  EXPECT_EQ(book.Person().Count(), 0);
+  EXPECT_EQ(document.ChangeCount(), before);
+  EXPECT_EQ(ChildCount(top), children) << "nothing is left behind outside the book";
+
+  // The second card with a UID updates the first in its place.
+  std::string cards = ManyCards(count);
+  cards += "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u3\r\nN:Ray;Bo;;;\r\nEND:VCARD\r\n";
+  EXPECT_EQ(ImportVCards(book, cards, kToday), (VCardImportCounts{count, 1}));
+  ASSERT_EQ(book.Person().Count(), count);
+  EXPECT_EQ(ChildCount(top), children);
+  const PersonRecord third = ReadPersonRecord(book.Person().Items(3));
+  EXPECT_EQ(third.uid, "u3");
+  EXPECT_EQ(third.lastName, "Ray");
+  EXPECT_TRUE(third.addresses.empty());
+  const PersonRecord last = ReadPersonRecord(book.Person().Items(count - 1));
+  EXPECT_EQ(last.lastName, "Lee " + std::to_string(count - 1));
+  ASSERT_EQ(last.addresses.size(), 1u);
+  EXPECT_EQ(last.addresses[0].streets, std::vector<std::string>{std::string(150, 'x')});
 }
 
 }  // namespace
