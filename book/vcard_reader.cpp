@@ -193,16 +193,17 @@ void DropParameters(VCardProperty& property, std::string_view name) {
                 [name](const VCardParameter& p) { return SameVCardName(p.name, name); });
 }
 
-// Resolves quoted-printable and CHARSET; gives an error text, or nothing.
-std::optional<std::string> DecodeValue(VCardProperty& property) {
+// Resolves quoted-printable and CHARSET; gives an error text, or nothing. A plain value of a part
+// whose bytes are all UTF-8 (allUtf8) needs no check of its own.
+std::optional<std::string> DecodeValue(VCardProperty& property, bool allUtf8) {
   if (property.parameters.empty()) {
-    if (!detail::IsValidUtf8(property.value)) return "the text is not valid UTF-8";
+    if (!allUtf8 && !detail::IsValidUtf8(property.value)) return "the text is not valid UTF-8";
     return std::nullopt;
   }
   const bool quotedPrintable = IsQuotedPrintable(property);
   const std::string* named = FirstParameterValue(property, "CHARSET");
   if (!quotedPrintable && !named) {
-    if (!detail::IsValidUtf8(property.value)) return "the text is not valid UTF-8";
+    if (!allUtf8 && !detail::IsValidUtf8(property.value)) return "the text is not valid UTF-8";
     return std::nullopt;
   }
   std::string bytes =
@@ -352,6 +353,8 @@ std::vector<VCardFilePart> SplitVCardFile(std::string_view bytes, std::size_t pa
 
 void ReadVCardPart(const VCardFilePart& part, const std::function<void(VCard&)>& onCard) {
   LineSource source(part.bytes, part.firstLine);
+  // Most files are UTF-8 throughout: checked once, their values need no check of their own.
+  const bool allUtf8 = detail::IsValidUtf8(part.bytes);
   std::string joined;
   std::string_view logical;
   int lineNo = 0;
@@ -394,7 +397,7 @@ void ReadVCardPart(const VCardFilePart& part, const std::function<void(VCard&)>&
       card.version = line.value;
       continue;
     }
-    if (const std::optional<std::string> fault = DecodeValue(line)) Fail(lineNo, *fault);
+    if (const std::optional<std::string> fault = DecodeValue(line, allUtf8)) Fail(lineNo, *fault);
     ++used;
   }
   if (inCard) Fail(cardLine, "the card that begins here has no END:VCARD");
