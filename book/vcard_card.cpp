@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 namespace folkroll {
 
@@ -79,31 +80,52 @@ std::string VCardProperty::Text() const {
   return Unescape(value);
 }
 
-std::vector<std::vector<std::string>> VCardProperty::Components() const {
+void VisitVCardComponents(std::string_view value,
+                          const std::function<void(std::size_t, std::string_view)>& onValue) {
   // One pass: a separator that a backslash escapes is part of the text. The plain runs between
-  // separators and escapes go in whole.
+  // separators and escapes go in whole; a value without escapes is handed over as it stands.
+  std::string unescaped;
+  bool escaped = false;
+  std::size_t component = 0;
+  std::size_t start = 0;  // of the value
+  std::size_t run = 0;    // of the plain run since the last escape
+  auto end = [&](std::size_t at) {
+    if (!escaped) {
+      onValue(component, value.substr(start, at - start));
+      return;
+    }
+    unescaped.append(value.substr(run, at - run));
+    onValue(component, unescaped);
+    unescaped.clear();
+    escaped = false;
+  };
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\\' && i + 1 < value.size()) {
+      if (!escaped)
+        unescaped.assign(value.substr(start, i - start));
+      else
+        unescaped.append(value.substr(run, i - run));
+      escaped = true;
+      AppendEscaped(unescaped, value[++i]);
+      run = i + 1;
+    } else if (c == ';' || c == ',') {
+      end(i);
+      if (c == ';') ++component;
+      start = run = i + 1;
+    }
+  }
+  end(value.size());
+}
+
+std::vector<std::vector<std::string>> VCardProperty::Components() const {
   std::vector<std::vector<std::string>> components;
   // Room for the components of an address.
   components.reserve(7);
-  components.emplace_back();
-  std::string* piece = &components.back().emplace_back();
-  const std::string_view text = value;
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool escape = c == '\\' && i + 1 < text.size();
-    if (!escape && c != ';' && c != ',') continue;
-    piece->append(text.substr(run, i - run));
-    if (escape) {
-      AppendEscaped(*piece, text[++i]);
-    } else if (c == ';') {
-      piece = &components.emplace_back().emplace_back();
-    } else {
-      piece = &components.back().emplace_back();
-    }
-    run = i + 1;
-  }
-  piece->append(text.substr(run));
+  VisitVCardComponents(value, [&components](std::size_t component, std::string_view text) {
+    if (component == components.size()) components.emplace_back();
+    components.back().emplace_back(text);
+  });
   return components;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +34,8 @@ struct VCardProperty {
   std::vector<std::string> ParameterValues(std::string_view name) const;
   // True when a parameter of that name holds value (both in any letter case).
   bool HasParameterValue(std::string_view name, std::string_view value) const;
-  // True when a TYPE parameter holds type (any letter case), "TYPE=home,fax" and "TYPE=home;TYPE=fax"
-  // alike.
+  // True when a TYPE parameter holds type (any letter case), "TYPE=home,fax" and
+  // "TYPE=home;TYPE=fax" alike.
   bool HasType(std::string_view type) const { return HasParameterValue("TYPE", type); }
   // The value as one text, every escape resolved.
   std::string Text() const;
@@ -56,6 +58,10 @@ enum class VCardVersion { k40, k30 };
 std::string EscapeVCardText(std::string_view text);
 // EscapeVCardText appended to out.
 void AppendEscapedVCardText(std::string& out, std::string_view text);
+// Hands each value of a structured value (N, ADR), its escapes resolved, to onValue with the
+// number of its component, in order: every component has at least one value, maybe empty.
+void VisitVCardComponents(std::string_view value,
+                          const std::function<void(std::size_t, std::string_view)>& onValue);
 // A structured value from its components, each a list of values.
 std::string JoinVCardComponents(const std::vector<std::vector<std::string>>& components);
 

@@ -402,13 +402,6 @@ std::string TypeOfParameters(const VCardProperty& property) {
   return {};
 }
 
-bool AllBlank(const std::vector<std::vector<std::string>>& parts) {
-  for (const std::vector<std::string>& values : parts)
-    for (const std::string& value : values)
-      if (!IsBlankText(value)) return false;
-  return true;
-}
-
 // Takes a value into a single field when the field is free; false when it is taken. A blank
 // value is not written back, so it leaves the field free for the next.
 bool TakeSingle(std::string& field, std::string value) {
@@ -431,29 +424,38 @@ bool FillAddress(AddressDraft& draft, const VCardProperty& property,
   const std::string_view name = property.name;
   if (name == "ADR") {
     if (draft.hasAdr) return false;
-    std::vector<std::vector<std::string>> parts = property.Components();
-    // An ADR or REV without text is not written back, so it leaves room for one that has some.
-    if (AllBlank(parts)) return true;
-    draft.hasAdr = true;
-    parts.resize(7);
     // A post office box and an extended address have no field; they lead the street lines.
     // A street value holding line breaks (CR LF, CR or LF, as they are written out) is as many
-    // street lines.
-    for (int part : {0, 1, 2}) {
-      for (const std::string& value : parts[static_cast<std::size_t>(part)]) {
+    // street lines. The values of a component after them are joined by commas; components past
+    // the country have no field. Until this ADR the fields are empty.
+    std::string* const joined[] = {&address.town, &address.state, &address.postalCode,
+                                   &address.country};
+    bool blank = true;
+    std::size_t previous = std::string::npos;
+    VisitVCardComponents(property.value, [&](std::size_t component, std::string_view value) {
+      blank = blank && IsBlankText(value);
+      if (component < 3) {
         std::size_t start = 0;
         while (start <= value.size()) {
           std::size_t end = value.find_first_of("\r\n", start);
-          if (end == std::string::npos) end = value.size();
-          if (end > start) address.streets.push_back(value.substr(start, end - start));
-          start = end + (value.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+          if (end == std::string_view::npos) end = value.size();
+          if (end > start) address.streets.emplace_back(value.substr(start, end - start));
+          start = end + (value.substr(end).starts_with("\r\n") ? 2 : 1);
         }
+      } else if (component < 3 + std::size(joined)) {
+        std::string& field = *joined[component - 3];
+        if (component == previous) field += ',';
+        field += value;
       }
+      previous = component;
+    });
+    // An ADR or REV without text is not written back, so it leaves room for one that has some.
+    if (blank) {
+      address.streets.clear();
+      for (std::string* field : joined) field->clear();
+      return true;
     }
-    address.town = JoinWithCommas(parts[3]);
-    address.state = JoinWithCommas(parts[4]);
-    address.postalCode = JoinWithCommas(parts[5]);
-    address.country = JoinWithCommas(parts[6]);
+    draft.hasAdr = true;
     return true;
   }
   if (name == "TEL") {
@@ -767,14 +769,21 @@ PersonRecord PersonOfCard(const VCard& card, const RegionalSettings& settings,
     if (!FillAddress(draft, *property, settings)) keep(*property);
   }
 
-  std::vector<std::vector<std::string>> names;
-  if (n) names = n->Components();
-  names.resize(5, {""});
-  person.lastName = JoinWithCommas(names[0]);
-  person.firstName = JoinWithCommas(names[1]);
-  person.middle = JoinWithCommas(names[2]);
-  const std::string prefix = JoinWithCommas(names[3]);
-  const std::string suffix = JoinWithCommas(names[4]);
+  // The names: family, given, additional, prefixes, suffixes; a component's values joined by
+  // commas.
+  std::string prefix;
+  std::string suffix;
+  if (n) {
+    std::string* const names[] = {&person.lastName, &person.firstName, &person.middle, &prefix,
+                                  &suffix};
+    std::size_t previous = std::string::npos;
+    VisitVCardComponents(n->value, [&](std::size_t component, std::string_view value) {
+      if (component >= std::size(names)) return;
+      if (component == previous) *names[component] += ',';
+      *names[component] += value;
+      previous = component;
+    });
+  }
   if (!prefix.empty() || !suffix.empty()) keep(*n);
   // A card of a firm or of a name that the program could not split: the formatted name, so that
   // the person has a name in the list.
