@@ -8,10 +8,6 @@ namespace folkroll {
 
 namespace {
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Appends what the escape of next (the character after a backslash) stands for. An unknown escape
 // keeps its backslash: older programs write Windows paths without doubling it.
 void AppendEscaped(std::string& out, char next) {
@@ -49,14 +45,6 @@ std::string Unescape(std::string_view raw) {
 }
 
 }  // namespace
-
-bool SameVCardName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  // Names mostly come in one spelling: letters are brought to capitals only where they differ.
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
 
 std::vector<std::string> VCardProperty::ParameterValues(std::string_view parameterName) const {
   std::vector<std::string> values;

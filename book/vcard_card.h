@@ -66,6 +66,14 @@ void VisitVCardComponents(std::string_view value,
 std::string JoinVCardComponents(const std::vector<std::vector<std::string>>& components);
 
 // True when two names of properties, parameters or groups are the same, letter case ignored.
-bool SameVCardName(std::string_view a, std::string_view b);
+// Compared many times for each card read: names mostly come in one spelling, so letters are
+// brought to capitals only where they differ.
+inline bool SameVCardName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
 
 }  // namespace folkroll

@@ -81,10 +81,19 @@ void AppendValue(VCardParameter& parameter, std::string value) {
   }
 }
 
-// Parses ";NAME=value,value" pieces from pos up to the colon that ends them; gives the colon's
-// position, or npos when the line has none outside quotes.
+// Parses ";NAME=value,value" pieces from pos up to the colon that ends them into parameters,
+// whose elements keep their room from line to line; gives the colon's position, or npos when the
+// line has none outside quotes.
 std::size_t ParseParameters(std::string_view line, std::size_t pos,
                             std::vector<VCardParameter>& parameters) {
+  std::size_t used = 0;
+  auto next = [&](std::string_view name) -> VCardParameter& {
+    if (used == parameters.size()) parameters.emplace_back();
+    VCardParameter& parameter = parameters[used++];
+    parameter.name.assign(name);
+    parameter.values.clear();
+    return parameter;
+  };
   while (pos < line.size() && line[pos] == ';') {
     ++pos;
     const std::size_t nameEnd = FindAnyOf(line, "=;:", pos);
@@ -95,16 +104,16 @@ std::size_t ParseParameters(std::string_view line, std::size_t pos,
       // A bare 2.1 parameter: TEL;HOME;VOICE, ADR;QUOTED-PRINTABLE.
       if (name.empty()) continue;
       if (IsEncodingWord(name)) {
-        parameters.push_back({"ENCODING", {std::string(name)}});
+        next("ENCODING").values.emplace_back(name);
       } else {
-        VCardParameter type{"TYPE", {}};
-        AppendValue(type, DecodeCarets(name));
-        parameters.push_back(std::move(type));
+        AppendValue(next("TYPE"), DecodeCarets(name));
       }
       continue;
     }
     ++pos;
-    VCardParameter parameter{Upper(name), {}};
+    VCardParameter& parameter = next(name);
+    for (char& c : parameter.name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     while (true) {
       std::string value;
       if (pos < line.size() && line[pos] == '"') {
@@ -127,8 +136,8 @@ std::size_t ParseParameters(std::string_view line, std::size_t pos,
       if (line[pos] != ',') break;
       ++pos;
     }
-    parameters.push_back(std::move(parameter));
   }
+  parameters.resize(used);
   if (pos < line.size() && line[pos] == ':') return pos;
   return std::string_view::npos;
 }
@@ -302,7 +311,6 @@ void ParseVCardLine(std::string_view line, VCardProperty& property) {
   property.name.assign(name);
   for (char& c : property.name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  property.parameters.clear();
   const std::size_t colon = ParseParameters(line, nameEnd, property.parameters);
   if (colon == std::string_view::npos) throw BookError("a line without a colon");
   property.value.assign(line.substr(colon + 1));
