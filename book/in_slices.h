@@ -83,6 +83,12 @@ void SortInSlices(std::vector<Item>& items, const Less& less) {
 // on once every thread is done.
 template <class Make, class Take>
 void InOrderOnWorkers(std::size_t parts, std::size_t workers, const Make& make, const Take& take) {
+  // A single part has nothing to overlap with: it is done on the calling thread.
+  if (parts == 1) {
+    make(0);
+    take(0);
+    return;
+  }
   std::mutex mutex;
   std::condition_variable madeOne;
   std::size_t nextPart = 0;

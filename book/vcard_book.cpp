@@ -80,7 +80,8 @@ void WriteBookVCards(const IXMLFolkrollType& book, VCardVersion version, detail:
     const std::size_t size = std::min(count - first, kStretch);
     const std::size_t slices = SliceCount(size);
     making.resize(slices);
-    InThreads(slices + 1, [&](std::size_t task) {
+    // The first stretch has nothing before it to write: a small book is made on this thread alone.
+    InThreads(slices + (made.empty() ? 0 : 1), [&](std::size_t task) {
       if (task == slices) {
         writeMade();
         return;
