@@ -306,6 +306,19 @@ std::vector<VCardProperty> KeptLines(std::string_view kept) {
   return lines;
 }
 
+// A telephone of a 4.0 card may come as a URI: the reader takes "tel:" (or "TEL:") off the number.
+bool StartsWithTelScheme(std::string_view number) {
+  return number.starts_with("tel:") || number.starts_with("TEL:");
+}
+
+// A number as a TEL value: one that itself starts with the scheme gets one more, which the reader
+// takes off again, so that the number comes back as it is. That one is made in scratch.
+std::string_view AsTelValue(std::string_view number, std::string& scratch) {
+  if (!StartsWithTelScheme(number)) return number;
+  scratch.assign("tel:").append(number);
+  return scratch;
+}
+
 template <typename Text>
 void AppendAddress(std::string& lines, const BasicAddressRecord<Text>& address, int number,
                    const RegionalSettings& settings, int currentYear) {
@@ -346,9 +359,10 @@ void AppendAddress(std::string& lines, const BasicAddressRecord<Text>& address, 
     typed = typed || (withType && !types.empty());
   };
   text("X-FOLKROLL-COUNTY", address.county, false);
-  for (const Text& phone : address.phones) text("TEL", phone, true);
+  std::string scratch;
+  for (const Text& phone : address.phones) text("TEL", AsTelValue(phone, scratch), true);
   if (!IsBlankText(address.fax)) {
-    AddTextLine(lines, group, "TEL", address.fax,
+    AddTextLine(lines, group, "TEL", AsTelValue(address.fax, scratch),
                 types.empty()     ? std::string_view("fax")
                 : types == "home" ? "home,fax"
                                   : "work,fax");
@@ -412,7 +426,7 @@ bool TakeSingle(std::string& field, std::string value) {
 
 std::string PhoneNumber(const VCardProperty& property) {
   std::string number = property.Text();
-  if (number.starts_with("tel:") || number.starts_with("TEL:")) number.erase(0, 4);
+  if (StartsWithTelScheme(number)) number.erase(0, 4);
   return number;
 }
 

@@ -159,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OddCard{"SecondAddressOfAType",
                               "item1.ADR;TYPE=home:;;One;;;;\r\nADR;TYPE=home:;;Two;;;;\r\n"},
                       OddCard{"StreetWithACarriageReturn", "ADR;TYPE=work:;;Suite 2\r630,Lane\r\n"},
-                      OddCard{"UidWithALineBreak", "UID:a\\nb\r\n"}),
+                      OddCard{"UidWithALineBreak", "UID:a\\nb\r\n"},
+                      OddCard{"NumbersThatStartWithTheTelScheme",
+                              "TEL;VALUE=uri;TYPE=home:tel:tel:555\r\n"
+                              "TEL;TYPE=home,fax:TEL:TEL:556\r\nTEL;TYPE=work:Tel:557\r\n"}),
     test::CaseName());
 
 }  // namespace
