@@ -175,11 +175,12 @@ void ReadWholeFile(const std::string& fileName, FileBytes& bytes) {
   close(fd);
 }
 
-// The character references of a book's text: where the first one to U+0000 is, which XML forbids
-// and the tree could not hold (its text would silently end there), and whether any refers to
-// another character XML 1.0 cannot hold, which the tree keeps until it is saved.
+// The character references of a book's text: where the first one that names no character the
+// tree can hold is (U+0000, which XML forbids and which would silently end its text, a surrogate,
+// or a number past U+10FFFF, which the parser would turn into bytes that are no UTF-8), and whether
+// any refers to another character XML 1.0 cannot hold, which the tree keeps until it is saved.
 struct ReferenceScan {
-  std::optional<std::size_t> nulAt;
+  std::optional<std::size_t> invalidAt;
   bool nonXml = false;
 };
 
@@ -188,11 +189,14 @@ bool IsNonXmlCodePoint(unsigned long codePoint) {
          codePoint == 0xFFFE || codePoint == 0xFFFF;
 }
 
+bool IsNoCharacter(unsigned long codePoint) {
+  return codePoint == 0 || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF;
+}
+
 // The offsets of every "&#" in text.
 std::vector<std::size_t> ReferenceStarts(std::string_view text) {
   std::vector<std::size_t> starts;
-  for (std::size_t at = text.find("&#"); at != std::string_view::npos;
-       at = text.find("&#", at + 2))
+  for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2))
     starts.push_back(at);
   return starts;
 }
@@ -201,14 +205,15 @@ std::vector<std::size_t> ReferenceStarts(std::string_view text) {
 ReferenceScan ScanCharacterReferences(std::string_view text,
                                       const std::vector<std::size_t>& starts) {
   ReferenceScan scan;
+  constexpr unsigned long kPastLast = 0x110000;
   for (const std::size_t at : starts) {
     std::size_t i = at + 2;
     const bool hex = i < text.size() && text[i] == 'x';
     if (hex) ++i;
+    // A number of any length is read; past the last character it stays there.
     unsigned long codePoint = 0;
     const std::size_t digits = i;
-    while (i < text.size() && text[i] == '0') ++i;
-    for (const std::size_t significant = i; i < text.size() && i - significant < 8; ++i) {
+    for (; i < text.size(); ++i) {
       const char c = text[i];
       int value = -1;
       if (c >= '0' && c <= '9')
@@ -218,11 +223,12 @@ ReferenceScan ScanCharacterReferences(std::string_view text,
       else if (hex && c >= 'A' && c <= 'F')
         value = c - 'A' + 10;
       if (value < 0) break;
-      codePoint = codePoint * (hex ? 16 : 10) + static_cast<unsigned long>(value);
+      codePoint =
+          std::min(kPastLast, codePoint * (hex ? 16 : 10) + static_cast<unsigned long>(value));
     }
     if (i == digits || i >= text.size() || text[i] != ';') continue;
-    if (codePoint == 0) {
-      scan.nulAt = at;
+    if (IsNoCharacter(codePoint)) {
+      scan.invalidAt = at;
       return scan;
     }
     if (IsNonXmlCodePoint(codePoint)) scan.nonXml = true;
@@ -233,7 +239,7 @@ ReferenceScan ScanCharacterReferences(std::string_view text,
 void CheckCharacterReferences(std::string_view text, const std::vector<std::size_t>& starts,
                               DocumentTree& tree) {
   const ReferenceScan scan = ScanCharacterReferences(text, starts);
-  if (scan.nulAt) FailAt(text, *scan.nulAt, "Invalid character reference");
+  if (scan.invalidAt) FailAt(text, *scan.invalidAt, "Invalid character reference");
   tree.mayHoldNonXmlCharacters = scan.nonXml;
 }
 
