@@ -63,7 +63,10 @@ void AppendFolded(std::string& out, std::string_view line) {
 }  // namespace
 
 void AppendVCardLine(std::string& out, const VCardProperty& property) {
-  if (!property.group.empty()) {
+  // A name read after an empty group (". x") may start with a blank: without the dot its line
+  // would read back as the continuation of the line before.
+  const bool blankName = property.name.starts_with(' ') || property.name.starts_with('\t');
+  if (!property.group.empty() || blankName) {
     out += property.group;
     out += '.';
   }

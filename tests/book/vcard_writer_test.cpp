@@ -52,7 +52,8 @@ TEST(VCardWriter, QuotesAndEscapesParameterValuesAndReadsThemBack) {
 // Odd parameters as the reader takes them are written so that they read back the same.
 TEST(VCardWriter, OddParametersReadBackAsTheyWereRead) {
   for (const std::string line : {"TEL;HOME,VOICE\";PREF=1:555\r\n",  // a bare word with commas
-                                 "TEL;TYPE=\"work,\x01\rcell\";HO\rME:555\r\n"}) {  // a lone CR
+                                 "TEL;TYPE=\"work,\x01\rcell\";HO\rME:555\r\n",  // a lone CR
+                                 ". jrFN:x\r\n"}) {  // a blank after an empty group
     const VCard card =
         ReadVCardList("BEGIN:VCARD\r\nVERSION:4.0\r\n" + line + "END:VCARD\r\n").at(0);
     EXPECT_EQ(ReadVCardList(VCardText(card, VCardVersion::k40)).at(0), card) << line;
